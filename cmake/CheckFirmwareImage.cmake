@@ -1,0 +1,16 @@
+# Pins the committed firmware image, and checks that its generator still makes it byte for byte.
+# Arguments: IMAGE (the committed file), GENERATOR (make_firmware), WORK (a scratch folder).
+set(expected_sha256 4b78b2df885d7d2875f398d7e912ab86a8e65e0e684097d6ad5f4d1d41d0e935)
+file(SHA256 ${IMAGE} actual)
+if(NOT actual STREQUAL expected_sha256)
+  message(FATAL_ERROR "${IMAGE} changed: SHA-256 ${actual}, pinned ${expected_sha256}")
+endif()
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${GENERATOR} ${WORK}/image.bin RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "make_firmware failed: ${failed}")
+endif()
+file(SHA256 ${WORK}/image.bin regenerated)
+if(NOT regenerated STREQUAL expected_sha256)
+  message(FATAL_ERROR "make_firmware no longer makes the committed image (SHA-256 ${regenerated})")
+endif()
