@@ -1,0 +1,15 @@
+#pragma once
+// The application's mark: a chrome footswitch with its ring lit red, and a green arrow from it
+// into a chip, the firmware going in.
+
+#include "IcoFile.h"
+#include "Raster.h"
+
+namespace artwork {
+
+ImageRgba8 RenderIcon(int size);
+
+// The same drawing in the icon file's sixteen colours, transparent where it is less than half there.
+PaletteImage PaletteIcon(int size);
+
+} // namespace artwork
