@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace artwork {
@@ -56,12 +57,20 @@ bool WriteArtwork(const std::filesystem::path& folder)
     for (const auto& [name, image] : pictures)
         ok = WriteFile(bitmaps / name, EncodeBmp(image)) && ok;
 
+    // The icon file's images are drawn at sizes the desktop gets too: each size is drawn once.
+    std::map<int, ImageRgba8> iconDrawings;
+    auto iconDrawing = [&](int size) -> const ImageRgba8& {
+        const auto [place, isNew] = iconDrawings.try_emplace(size);
+        if (isNew)
+            place->second = RenderIcon(size);
+        return place->second;
+    };
+    for (int size : ICON_PNG_SIZES)
+        ok = WriteFile(icons / ("ostrel-" + std::to_string(size) + ".png"), EncodePng(iconDrawing(size))) && ok;
     std::vector<PaletteImage> iconImages;
     for (int size : ICON_IMAGE_SIZES)
-        iconImages.push_back(PaletteIcon(size));
+        iconImages.push_back(PaletteIcon(iconDrawing(size)));
     ok = WriteFile(icons / "ostrel.ico", EncodeIco(iconImages)) && ok;
-    for (int size : ICON_PNG_SIZES)
-        ok = WriteFile(icons / ("ostrel-" + std::to_string(size) + ".png"), EncodePng(RenderIcon(size))) && ok;
     return ok;
 }
 

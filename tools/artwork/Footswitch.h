@@ -19,6 +19,7 @@ public:
     // The switch itself.
     Layer Body(double x, double y) const;
 
+    Vec2 Centre() const { return m_centre; }
     // Nothing of the switch, its shadow or its light reaches further from the centre than this.
     double Reach() const;
 

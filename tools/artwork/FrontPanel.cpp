@@ -190,23 +190,36 @@ Image8 FrontPanel::Render(PixelRect rect, PanelLights lights) const
     for (std::size_t i = 0; i < m_switchCentres.size(); ++i)
         switches.emplace_back(m_switchCentres[i], 1.0, ViewTowards(m_switchCentres[i]),
                               static_cast<int>(i) == lights.litSwitch);
-    return artwork::Render(rect, [&](double x, double y) { return Shade(x, y, switches, lights.ledLit); });
+
+    std::vector<RowParts> rows(static_cast<std::size_t>(rect.height));
+    for (int i = 0; i < rect.height; ++i) {
+        const double top = rect.y + i;
+        const double bottom = top + 1.0;
+        RowParts& row = rows[static_cast<std::size_t>(i)];
+        for (const Footswitch& footswitch : switches)
+            if (bottom >= footswitch.Centre().y - footswitch.Reach() && top <= footswitch.Centre().y + footswitch.Reach())
+                row.switches.push_back(&footswitch);
+        for (const StrokeText& label : m_switchLabels)
+            if (bottom >= label.Top() && top <= label.Bottom())
+                row.labels.push_back(&label);
+    }
+    return artwork::Render(rect, [&](double x, double y) {
+        return Shade(x, y, rows[static_cast<std::size_t>(static_cast<int>(y) - rect.y)], lights.ledLit);
+    });
 }
 
-LinearRgb FrontPanel::Shade(double x, double y, const std::vector<Footswitch>& switches, bool ledLit) const
+LinearRgb FrontPanel::Shade(double x, double y, const RowParts& parts, bool ledLit) const
 {
     LinearRgb colour = Metal(x, y);
-    for (const StrokeText& label : m_switchLabels)
-        colour = Over(colour, {LABEL_INK, LABEL_INK_OPACITY * label.Coverage(x, y)});
+    for (const StrokeText* label : parts.labels)
+        colour = Over(colour, {LABEL_INK, LABEL_INK_OPACITY * label->Coverage(x, y)});
     colour = DisplayStrip(x, y, colour, ledLit);
     colour = Screws(x, y, colour);
-    for (const Footswitch& footswitch : switches) {
-        const double reach = footswitch.Reach();
-        const Vec2 c = m_switchCentres[static_cast<std::size_t>(&footswitch - switches.data())];
-        if (std::abs(x - c.x) > reach || std::abs(y - c.y) > reach)
+    for (const Footswitch* footswitch : parts.switches) {
+        if (std::abs(x - footswitch->Centre().x) > footswitch->Reach())
             continue;
-        colour = colour * footswitch.ShadowFactor(x, y) + footswitch.Spill(x, y);
-        colour = Over(colour, footswitch.Body(x, y));
+        colour = colour * footswitch->ShadowFactor(x, y) + footswitch->Spill(x, y);
+        colour = Over(colour, footswitch->Body(x, y));
     }
     return colour;
 }
@@ -267,7 +280,8 @@ LinearRgb FrontPanel::StripFace(double x, double y, double edgeDistance) const
     const double lip = Bump((edgeDistance + 1.0) / 1.0);
     face = face + Grey(STRIP_EDGE_LIGHT * lip * Mix(1.0, 0.3, SmoothStep(0.3, 0.7, down)));
 
-    for (int row = 0; row < static_cast<int>(LAMP_ROW_Y.size()); ++row)
+    const bool nearLamps = x > LAMP_FIRST_X - 1.0 && x < LAMP_FIRST_X + LAMP_COUNT * LAMP_PITCH;
+    for (int row = 0; nearLamps && row < static_cast<int>(LAMP_ROW_Y.size()); ++row)
         for (int i = 0; i < LAMP_COUNT; ++i) {
             const double cx = LAMP_FIRST_X + LAMP_HALF_SIZE.x + i * LAMP_PITCH;
             const double cy = LAMP_ROW_Y[static_cast<std::size_t>(row)];

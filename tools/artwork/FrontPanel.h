@@ -31,7 +31,13 @@ public:
     Image8 Render(PixelRect rect, PanelLights lights) const;
 
 private:
-    LinearRgb Shade(double x, double y, const std::vector<Footswitch>& switches, bool ledLit) const;
+    // The switches and labels that reach into one row of pixels: all a sample there need look at.
+    struct RowParts {
+        std::vector<const Footswitch*> switches;
+        std::vector<const StrokeText*> labels;
+    };
+
+    LinearRgb Shade(double x, double y, const RowParts& parts, bool ledLit) const;
     LinearRgb Metal(double x, double y) const;
     LinearRgb DisplayStrip(double x, double y, LinearRgb below, bool ledLit) const;
     LinearRgb StripFace(double x, double y, double edgeDistance) const;

@@ -26,6 +26,7 @@ constexpr double PIN_HALF_WIDTH = 0.9;
 constexpr double PIN_REACH = 2.2;
 constexpr LinearRgb PIN_SILVER = FromDisplay(196, 200, 208);
 constexpr double PIN_OUTLINE = 0.7;
+constexpr double PIN_RADIUS = 0.3;
 
 constexpr Vec2 SWITCH_CENTRE{10.0, 10.0};
 constexpr double SWITCH_RADIUS = 9.3;
@@ -70,58 +71,71 @@ template <std::size_t N> double ConvexDistance(Vec2 p, const std::array<Vec2, N>
     return d;
 }
 
-// Distance from p to the arrow's outline (negative inside), in grid units.
-double ArrowDistance(Vec2 p)
-{
-    const double length = Length(ARROW_TIP.x - ARROW_FROM.x, ARROW_TIP.y - ARROW_FROM.y);
-    const Vec2 along{(ARROW_TIP.x - ARROW_FROM.x) / length, (ARROW_TIP.y - ARROW_FROM.y) / length};
-    const Vec2 across{-along.y, along.x};
-    const Vec2 base{ARROW_TIP.x - along.x * ARROW_HEAD_LENGTH, ARROW_TIP.y - along.y * ARROW_HEAD_LENGTH};
-    const std::array<Vec2, 3> head = {{ARROW_TIP,
-                                       {base.x + across.x * ARROW_HEAD_HALF_WIDTH, base.y + across.y * ARROW_HEAD_HALF_WIDTH},
-                                       {base.x - across.x * ARROW_HEAD_HALF_WIDTH, base.y - across.y * ARROW_HEAD_HALF_WIDTH}}};
-    const Vec2 shaftEnd{base.x + along.x * 0.5, base.y + along.y * 0.5};
-    const std::array<Vec2, 4> shaft = {{
-        {ARROW_FROM.x + across.x * ARROW_HALF_WIDTH, ARROW_FROM.y + across.y * ARROW_HALF_WIDTH},
-        {shaftEnd.x + across.x * ARROW_HALF_WIDTH, shaftEnd.y + across.y * ARROW_HALF_WIDTH},
-        {shaftEnd.x - across.x * ARROW_HALF_WIDTH, shaftEnd.y - across.y * ARROW_HALF_WIDTH},
-        {ARROW_FROM.x - across.x * ARROW_HALF_WIDTH, ARROW_FROM.y - across.y * ARROW_HALF_WIDTH},
-    }};
-    return std::min(ConvexDistance(p, head), ConvexDistance(p, shaft));
-}
-
-Layer Chip(Vec2 p, double pixelsPerUnit)
-{
-    Layer layer;
-    const double body = RoundedRectDistance(p.x, p.y, CHIP_CENTRE.x, CHIP_CENTRE.y, CHIP_HALF_SIZE, CHIP_HALF_SIZE,
-                                            CHIP_RADIUS);
-    // Pins along all four sides, reaching out of the body.
-    const double first = CHIP_CENTRE.x - PIN_PITCH * (PINS_PER_SIDE - 1) / 2.0;
-    double pins = std::numeric_limits<double>::max();
-    for (int i = 0; i < PINS_PER_SIDE; ++i) {
-        const double along = first + i * PIN_PITCH;
-        const double half = CHIP_HALF_SIZE + PIN_REACH;
-        pins = std::min(pins, RoundedRectDistance(p.x, p.y, along, CHIP_CENTRE.y, PIN_HALF_WIDTH, half, 0.3));
-        pins = std::min(pins, RoundedRectDistance(p.x, p.y, CHIP_CENTRE.x, along, half, PIN_HALF_WIDTH, 0.3));
+// The drawing at one size, with the parts that do not change from sample to sample made once.
+class IconDrawing {
+public:
+    explicit IconDrawing(int size)
+        : m_pixelsPerUnit(size / GRID),
+          m_footswitch({SWITCH_CENTRE.x * m_pixelsPerUnit, SWITCH_CENTRE.y * m_pixelsPerUnit},
+                       SWITCH_RADIUS * m_pixelsPerUnit / PANEL_SWITCH_RADIUS, VIEW_DOWN, true)
+    {
+        const double length = Length(ARROW_TIP.x - ARROW_FROM.x, ARROW_TIP.y - ARROW_FROM.y);
+        const Vec2 along{(ARROW_TIP.x - ARROW_FROM.x) / length, (ARROW_TIP.y - ARROW_FROM.y) / length};
+        const Vec2 across{-along.y, along.x};
+        auto offset = [](Vec2 p, Vec2 direction, double distance) {
+            return Vec2{p.x + direction.x * distance, p.y + direction.y * distance};
+        };
+        const Vec2 base = offset(ARROW_TIP, along, -ARROW_HEAD_LENGTH);
+        m_head = {ARROW_TIP, offset(base, across, ARROW_HEAD_HALF_WIDTH), offset(base, across, -ARROW_HEAD_HALF_WIDTH)};
+        // The shaft runs a little into the head, so no seam shows between them.
+        const Vec2 shaftEnd = offset(base, along, 0.5);
+        m_shaft = {offset(ARROW_FROM, across, ARROW_HALF_WIDTH), offset(shaftEnd, across, ARROW_HALF_WIDTH),
+                   offset(shaftEnd, across, -ARROW_HALF_WIDTH), offset(ARROW_FROM, across, -ARROW_HALF_WIDTH)};
     }
-    layer = Stack(layer, {OUTLINE_DARK, Inside((pins - PIN_OUTLINE) * pixelsPerUnit)});
-    layer = Stack(layer, {PIN_SILVER, Inside(pins * pixelsPerUnit)});
-    const double down = Clamp01((p.y - (CHIP_CENTRE.y - CHIP_HALF_SIZE)) / (2.0 * CHIP_HALF_SIZE));
-    const LinearRgb face = Mix(CHIP_TOP, CHIP_FOOT, down);
-    const LinearRgb colour = Mix(CHIP_EDGE, face, SmoothStep(0.0, CHIP_EDGE_WIDTH, -body));
-    return Stack(layer, {colour, Inside(body * pixelsPerUnit)});
-}
 
-Layer IconSample(double x, double y, double pixelsPerUnit, const Footswitch& footswitch)
-{
-    const Vec2 p{x / pixelsPerUnit, y / pixelsPerUnit};
-    Layer layer = Chip(p, pixelsPerUnit);
-    const double arrow = ArrowDistance(p);
-    layer = Stack(layer, {OUTLINE_DARK, Inside((arrow - ARROW_OUTLINE) * pixelsPerUnit)});
-    layer = Stack(layer, {ARROW_GREEN, Inside(arrow * pixelsPerUnit)});
-    layer = Stack(layer, {Grey(0.0), 1.0 - footswitch.ShadowFactor(x, y)});
-    return Stack(layer, footswitch.Body(x, y));
-}
+    Layer Sample(double x, double y) const
+    {
+        const Vec2 p{x / m_pixelsPerUnit, y / m_pixelsPerUnit};
+        Layer layer = Chip(p);
+        const double arrow = std::min(ConvexDistance(p, m_head), ConvexDistance(p, m_shaft));
+        layer = Stack(layer, {OUTLINE_DARK, Inside((arrow - ARROW_OUTLINE) * m_pixelsPerUnit)});
+        layer = Stack(layer, {ARROW_GREEN, Inside(arrow * m_pixelsPerUnit)});
+        layer = Stack(layer, {Grey(0.0), 1.0 - m_footswitch.ShadowFactor(x, y)});
+        return Stack(layer, m_footswitch.Body(x, y));
+    }
+
+private:
+    Layer Chip(Vec2 p) const
+    {
+        Layer layer;
+        const double body = RoundedRectDistance(p.x, p.y, CHIP_CENTRE.x, CHIP_CENTRE.y, CHIP_HALF_SIZE,
+                                                CHIP_HALF_SIZE, CHIP_RADIUS);
+        // Pins along all four sides, reaching out of the body; well inside it they are hidden.
+        if (body > -PIN_OUTLINE) {
+            const double first = CHIP_CENTRE.x - PIN_PITCH * (PINS_PER_SIDE - 1) / 2.0;
+            const double half = CHIP_HALF_SIZE + PIN_REACH;
+            double pins = std::numeric_limits<double>::max();
+            for (int i = 0; i < PINS_PER_SIDE; ++i) {
+                const double along = first + i * PIN_PITCH;
+                pins = std::min(pins, RoundedRectDistance(p.x, p.y, along, CHIP_CENTRE.y, PIN_HALF_WIDTH, half,
+                                                          PIN_RADIUS));
+                pins = std::min(pins, RoundedRectDistance(p.x, p.y, CHIP_CENTRE.x, along, half, PIN_HALF_WIDTH,
+                                                          PIN_RADIUS));
+            }
+            layer = Stack(layer, {OUTLINE_DARK, Inside((pins - PIN_OUTLINE) * m_pixelsPerUnit)});
+            layer = Stack(layer, {PIN_SILVER, Inside(pins * m_pixelsPerUnit)});
+        }
+        const double down = Clamp01((p.y - (CHIP_CENTRE.y - CHIP_HALF_SIZE)) / (2.0 * CHIP_HALF_SIZE));
+        const LinearRgb face = Mix(CHIP_TOP, CHIP_FOOT, down);
+        const LinearRgb colour = Mix(CHIP_EDGE, face, SmoothStep(0.0, CHIP_EDGE_WIDTH, -body));
+        return Stack(layer, {colour, Inside(body * m_pixelsPerUnit)});
+    }
+
+    double m_pixelsPerUnit;
+    Footswitch m_footswitch;
+    std::array<Vec2, 3> m_head{};
+    std::array<Vec2, 4> m_shaft{};
+};
 
 int NearestColour(const Rgba8& p)
 {
@@ -146,16 +160,13 @@ int NearestColour(const Rgba8& p)
 
 ImageRgba8 RenderIcon(int size)
 {
-    const double pixelsPerUnit = size / GRID;
-    const Footswitch footswitch({SWITCH_CENTRE.x * pixelsPerUnit, SWITCH_CENTRE.y * pixelsPerUnit},
-                                SWITCH_RADIUS * pixelsPerUnit / PANEL_SWITCH_RADIUS, VIEW_DOWN, true);
-    return RenderLayer(size, size, [&](double x, double y) { return IconSample(x, y, pixelsPerUnit, footswitch); });
+    const IconDrawing drawing(size);
+    return RenderLayer(size, size, [&](double x, double y) { return drawing.Sample(x, y); });
 }
 
-PaletteImage PaletteIcon(int size)
+PaletteImage PaletteIcon(const ImageRgba8& image)
 {
-    const ImageRgba8 image = RenderIcon(size);
-    PaletteImage result{size, PALETTE, {}, {}};
+    PaletteImage result{image.width, PALETTE, {}, {}};
     for (const Rgba8& p : image.pixels) {
         const bool transparent = p.a < OPAQUE_FROM;
         result.transparent.push_back(transparent);

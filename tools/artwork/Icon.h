@@ -9,7 +9,8 @@ namespace artwork {
 
 ImageRgba8 RenderIcon(int size);
 
-// The same drawing in the icon file's sixteen colours, transparent where it is less than half there.
-PaletteImage PaletteIcon(int size);
+// A drawing of the icon in the icon file's sixteen colours, transparent where it is less than
+// half there.
+PaletteImage PaletteIcon(const ImageRgba8& image);
 
 } // namespace artwork
