@@ -57,7 +57,7 @@ TEST_P(SwitchImages, UnpressedIsACopyOfThePanelWhereTheSwitchLies)
             ASSERT_EQ(up.At(x, y), Panel().At(c.x + x, c.y + y)) << "at (" << x << ", " << y << ")";
 }
 
-TEST_P(SwitchImages, PressedLightsTheRingRedAndMeetsThePanelWithoutASeam)
+TEST_P(SwitchImages, PressedLightsTheRingRedInTheMiddleWithoutASeam)
 {
     const SwitchCase& c = GetParam();
     const BmpFile up = Load(c.unpressed);
@@ -75,6 +75,19 @@ TEST_P(SwitchImages, PressedLightsTheRingRedAndMeetsThePanelWithoutASeam)
             if (x == 0 || y == 0 || x == up.width - 1 || y == up.height - 1) {
                 ASSERT_EQ(down.At(x, y), up.At(x, y)) << "edge pixel (" << x << ", " << y << ")";
             }
+
+    // The lit ring sits in the middle of the image: the button shows the whole switch.
+    int left = up.width, right = -1, top = up.height, bottom = -1;
+    for (int y = 0; y < down.height; ++y)
+        for (int x = 0; x < down.width; ++x)
+            if (IsLitRed(down.At(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_NEAR((left + right) / 2.0, (up.width - 1) / 2.0, 1.5);
+    EXPECT_NEAR((top + bottom) / 2.0, (up.height - 1) / 2.0, 1.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(LiveSwitches, SwitchImages,
