@@ -24,7 +24,7 @@ constexpr int PINS_PER_SIDE = 4;
 constexpr double PIN_PITCH = 4.0;
 constexpr double PIN_HALF_WIDTH = 0.9;
 constexpr double PIN_REACH = 2.2;
-constexpr LinearRgb PIN_SILVER = FromDisplay(196, 200, 208);
+constexpr LinearRgb PIN_SILVER = FromDisplay(172, 178, 190);
 constexpr double PIN_OUTLINE = 0.7;
 constexpr double PIN_RADIUS = 0.3;
 
