@@ -21,6 +21,23 @@ bool IsHidClass(const GUID* guid)
     return guid && std::memcmp(guid, &kHidInterfaceClass, sizeof(GUID)) == 0;
 }
 
+// The set behind `set`, for a call with interface data of this build's size and no device
+// filter (the slot passes none); otherwise nothing, with the error recorded.
+std::shared_ptr<DeviceInfoSet> CheckedSet(HDEVINFO set, PSP_DEVINFO_DATA deviceInfo,
+                                          PSP_DEVICE_INTERFACE_DATA interfaceData)
+{
+    auto snapshot = TheObjects().Get<DeviceInfoSet>(set);
+    if (!snapshot)
+        Fail(ERROR_INVALID_HANDLE);
+    else if (deviceInfo)
+        Fail(ERROR_NOT_SUPPORTED);
+    else if (!interfaceData || interfaceData->cbSize != sizeof(SP_DEVICE_INTERFACE_DATA))
+        Fail(ERROR_INVALID_USER_BUFFER);
+    else
+        return snapshot;
+    return nullptr;
+}
+
 }  // namespace
 
 void HidD_GetHidGuid(LPGUID hidGuid)
@@ -48,15 +65,11 @@ HDEVINFO SetupDiGetClassDevsA(const GUID* classGuid, LPCSTR enumerator, HWND /*p
 BOOL SetupDiEnumDeviceInterfaces(HDEVINFO set, PSP_DEVINFO_DATA deviceInfo, const GUID* interfaceClass,
                                  DWORD memberIndex, PSP_DEVICE_INTERFACE_DATA interfaceData)
 {
-    const auto snapshot = TheObjects().Get<DeviceInfoSet>(set);
+    const auto snapshot = CheckedSet(set, deviceInfo, interfaceData);
     if (!snapshot)
-        return Fail(ERROR_INVALID_HANDLE);
-    if (deviceInfo)
-        return Fail(ERROR_NOT_SUPPORTED);
-    if (!IsHidClass(interfaceClass) || !interfaceData)
+        return FALSE;
+    if (!IsHidClass(interfaceClass))
         return Fail(ERROR_INVALID_PARAMETER);
-    if (interfaceData->cbSize != sizeof(SP_DEVICE_INTERFACE_DATA))
-        return Fail(ERROR_INVALID_USER_BUFFER);
     if (memberIndex >= snapshot->paths.size())
         return Fail(ERROR_NO_MORE_ITEMS);
     interfaceData->InterfaceClassGuid = *interfaceClass;
@@ -70,13 +83,9 @@ BOOL SetupDiGetDeviceInterfaceDetailA(HDEVINFO set, PSP_DEVICE_INTERFACE_DATA in
                                       PSP_DEVICE_INTERFACE_DETAIL_DATA_A detail, DWORD detailSize,
                                       PDWORD requiredSize, PSP_DEVINFO_DATA deviceInfo)
 {
-    const auto snapshot = TheObjects().Get<DeviceInfoSet>(set);
+    const auto snapshot = CheckedSet(set, deviceInfo, interfaceData);
     if (!snapshot)
-        return Fail(ERROR_INVALID_HANDLE);
-    if (deviceInfo)
-        return Fail(ERROR_NOT_SUPPORTED);
-    if (!interfaceData || interfaceData->cbSize != sizeof(SP_DEVICE_INTERFACE_DATA))
-        return Fail(ERROR_INVALID_USER_BUFFER);
+        return FALSE;
     if (interfaceData->Reserved == 0 || interfaceData->Reserved > snapshot->paths.size())
         return Fail(ERROR_INVALID_PARAMETER);
 

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <ostream>
 
 namespace {
 
@@ -110,6 +111,7 @@ struct WaitCase {
     DWORD timeoutMs;
     DWORD result;
     long long elapsedMs;
+    friend void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OverlappedRead : public Win32Api, public ::testing::WithParamInterface<WaitCase> {};
