@@ -30,7 +30,8 @@ public:
 
 // Starts at 0. Time moves only when a sleep or wait asks it to, by exactly that much, so one thread
 // driving it sees the same times on every run. Safe to share between threads: concurrent sleepers
-// each move time to at least the end of their own sleep.
+// each move time to at least the end of their own sleep. Times stay exact while one thread drives
+// it (the upload's worker) and the others wait by other means (a join, a condition).
 class VirtualClock final : public Clock {
 public:
     Duration Now() override;
