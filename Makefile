@@ -3,10 +3,10 @@ PRESETS := default asan tsan
 JOBS    ?= $(shell nproc)
 APP     := build/default/ui/OstrelUploadUtil
 
-BUILDS := $(addprefix build-,$(PRESETS) release)
+BUILDS := $(addprefix build-,$(PRESETS) release fuzz)
 TESTS  := $(addprefix test-,$(PRESETS))
 
-.PHONY: deps run test $(BUILDS) $(TESTS)
+.PHONY: deps run test fuzz fuzz-run $(BUILDS) $(TESTS)
 
 deps:
 	@scripts/install-deps
@@ -19,6 +19,26 @@ $(TESTS): test-%: build-%
 	ctest --preset $* -j $(JOBS)
 
 test: $(TESTS)
+	@$(MAKE) --no-print-directory fuzz-run
+
+# Fuzzing: each target of the clang `fuzz` preset runs FUZZ_SECONDS from the committed seeds and
+# the corpus it has grown in build/fuzz/corpus; a crash leaves its input in build/fuzz.
+FUZZERS      := report_descriptor uevent
+FUZZ_SECONDS ?= 30
+FUZZ_DIR     := build/fuzz
+
+fuzz:
+	@$(MAKE) --no-print-directory fuzz-run FUZZ_SECONDS=300
+
+fuzz-run: build-fuzz
+	@for f in $(FUZZERS); do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$f; \
+	  echo "fuzz: $$f for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_DIR)/tests/fuzz/$${f}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_DIR)/$$f- $(FUZZ_DIR)/corpus/$$f tests/fuzz/corpus/$$f \
+	    >$(FUZZ_DIR)/$$f.log 2>&1 || { tail -40 $(FUZZ_DIR)/$$f.log; exit 1; }; \
+	  grep -E 'stat::(number_of_executed_units|new_units_added)|Done' $(FUZZ_DIR)/$$f.log | sed "s/^/  /"; \
+	done
 
 run: build-default
 	@if [ -x $(APP) ]; then exec $(APP); else echo "The window is not built yet; 'make test' builds and runs the tests."; fi

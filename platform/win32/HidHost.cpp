@@ -1,0 +1,29 @@
+#include "HidHost.h"
+
+#include "HidrawHost.h"
+
+#include <mutex>
+#include <utility>
+
+namespace win32 {
+
+namespace {
+std::mutex g_hostMutex;
+std::shared_ptr<HidHost> g_host;  // null: the real host, made when first needed
+}  // namespace
+
+std::shared_ptr<HidHost> InstallHidHost(std::shared_ptr<HidHost> host)
+{
+    std::lock_guard lock(g_hostMutex);
+    return std::exchange(g_host, std::move(host));
+}
+
+std::shared_ptr<HidHost> CurrentHidHost()
+{
+    std::lock_guard lock(g_hostMutex);
+    if (!g_host)
+        g_host = std::make_shared<HidrawHost>();
+    return g_host;
+}
+
+}  // namespace win32

@@ -1,0 +1,73 @@
+#pragma once
+// The seam under our Windows layer: the host that enumerates HID interfaces and opens them. The
+// real host (hidraw) serves by default; tests and the demo install one that serves simulated
+// devices in its place, never beside it, so a test cannot reach a real device.
+
+#include "Clock.h"
+#include "Uevent.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace win32 {
+
+enum class ReadOutcome {
+    Report,    // a report was placed
+    TimedOut,  // none came within the time-out
+    Failed,    // the interface is gone or broken
+};
+
+// One open interface, shaped like a hidraw file: a write takes the report ID in byte 0 (0 for a
+// device without numbered reports); a read gives the report as hidraw does, with no ID byte in
+// front for a device without numbered reports.
+class HidConnection {
+public:
+    virtual ~HidConnection() = default;
+
+    virtual std::optional<HidId> Id() = 0;
+    virtual std::optional<std::vector<std::uint8_t>> ReportDescriptor() = 0;
+
+    // Returns once the device has taken the whole report (true) or the write has failed.
+    virtual bool Write(std::span<const std::uint8_t> report) = 0;
+
+    // Waits up to `timeout` for the next input report (Clock::Duration::max() waits for ever) and
+    // places it at the start of `report`; `length` receives how many bytes were placed. A report
+    // longer than the span is cut, as hidraw cuts it.
+    virtual ReadOutcome Read(std::span<std::uint8_t> report, std::size_t& length, Clock::Duration timeout) = 0;
+};
+
+class HidHost {
+public:
+    virtual ~HidHost() = default;
+
+    // The paths of the present interfaces, in enumeration order.
+    virtual std::vector<std::string> Enumerate() = 0;
+
+    // Nothing when the path names no present interface or it cannot be opened for reading and
+    // writing.
+    virtual std::unique_ptr<HidConnection> Open(const std::string& path) = 0;
+};
+
+// Installs `host` (nullptr: the real one) and returns the one it replaces (nullptr for the real
+// one). The real host is made when it is first needed.
+std::shared_ptr<HidHost> InstallHidHost(std::shared_ptr<HidHost> host);
+std::shared_ptr<HidHost> CurrentHidHost();
+
+// Installs a host for its own lifetime.
+class ScopedHidHost {
+public:
+    explicit ScopedHidHost(std::shared_ptr<HidHost> host) : m_previous(InstallHidHost(std::move(host))) {}
+    ~ScopedHidHost() { InstallHidHost(std::move(m_previous)); }
+    ScopedHidHost(const ScopedHidHost&) = delete;
+    ScopedHidHost& operator=(const ScopedHidHost&) = delete;
+
+private:
+    std::shared_ptr<HidHost> m_previous;
+};
+
+}  // namespace win32

@@ -1,0 +1,27 @@
+#pragma once
+// The real HID host: Linux hidraw. Interfaces are the hidrawN entries of the sysfs class folder,
+// in ascending N; each one's path is its device node. The identity comes from the HID device's
+// `uevent`, the report descriptor from its `report_descriptor` file. Both roots are parameters, so
+// tests can point the host at a fake tree. A real device lives in real time: reads wait with
+// poll(), whatever clock is installed.
+
+#include "HidHost.h"
+
+#include <filesystem>
+
+namespace win32 {
+
+class HidrawHost final : public HidHost {
+public:
+    explicit HidrawHost(std::filesystem::path sysfsRoot = "/sys/class/hidraw",
+                        std::filesystem::path devRoot = "/dev");
+
+    std::vector<std::string> Enumerate() override;
+    std::unique_ptr<HidConnection> Open(const std::string& path) override;
+
+private:
+    std::filesystem::path m_sysfsRoot;
+    std::filesystem::path m_devRoot;
+};
+
+}  // namespace win32

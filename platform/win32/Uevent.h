@@ -1,0 +1,21 @@
+#pragma once
+// The HID identity in a hidraw interface's sysfs `uevent` file (the line
+// HID_ID=bus:vendor:product, in hexadecimal). The file is outside input.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace win32 {
+
+struct HidId {
+    std::uint16_t bus = 0;
+    std::uint16_t vendor = 0;
+    std::uint16_t product = 0;
+};
+
+// Nothing when there is no HID_ID line, or its fields are not three hexadecimal numbers of at most
+// eight digits each that fit 16 bits.
+std::optional<HidId> ParseHidId(std::string_view uevent);
+
+}  // namespace win32

@@ -1,0 +1,119 @@
+#include "Script.h"
+
+#include <charconv>
+#include <limits>
+
+namespace sim {
+
+namespace {
+
+constexpr char kSeparator = ',';
+constexpr char kAssign = '=';
+// The shortest report that carries a report ID byte and one byte of data.
+constexpr unsigned kMinReportBytes = 2;
+constexpr unsigned kMaxReportBytes = std::numeric_limits<std::uint16_t>::max();
+constexpr unsigned kAny = std::numeric_limits<unsigned>::max();
+
+struct Options {
+    DeviceScript pelmark;
+    bool absent = false;
+    bool otherIds = false;
+};
+
+struct FlagKey {
+    std::string_view key;
+    void (*apply)(Options&);
+};
+
+struct NumberKey {
+    std::string_view key;
+    unsigned minimum;
+    unsigned maximum;
+    void (*apply)(Options&, unsigned);
+};
+
+constexpr FlagKey kFlags[] = {
+    {"silent", [](Options& o) { o.pelmark.silent = true; }},
+    {"bad-header", [](Options& o) { o.pelmark.badHeader = true; }},
+    {"wrong-status", [](Options& o) { o.pelmark.wrongStatus = true; }},
+    {"absent", [](Options& o) { o.absent = true; }},
+    {"refuse-writes", [](Options& o) { o.pelmark.refuseWritesAfter = 0; }},
+    {"other-ids", [](Options& o) { o.otherIds = true; }},
+};
+
+constexpr NumberKey kNumbers[] = {
+    {"flash-after", 1, kAny, [](Options& o, unsigned n) { o.pelmark.flashAfterQueries = n; }},
+    {"unplug-after", 0, kAny, [](Options& o, unsigned n) { o.pelmark.unplugAfter = n; }},
+    {"report-ms", 0, kAny, [](Options& o, unsigned n) { o.pelmark.reportTime = std::chrono::milliseconds(n); }},
+    {"report-bytes", kMinReportBytes, kMaxReportBytes,
+     [](Options& o, unsigned n) { o.pelmark.inputReportBytes = o.pelmark.outputReportBytes = static_cast<std::uint16_t>(n); }},
+};
+
+std::string_view Trim(std::string_view s)
+{
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+bool ApplyItem(std::string_view item, Options& options, std::string& error)
+{
+    const std::size_t assign = item.find(kAssign);
+    const std::string_view key = Trim(item.substr(0, assign));
+    const bool hasValue = assign != std::string_view::npos;
+    const std::string_view value = hasValue ? Trim(item.substr(assign + 1)) : std::string_view{};
+
+    for (const FlagKey& flag : kFlags) {
+        if (flag.key != key)
+            continue;
+        if (hasValue) {
+            error = std::string(key) + " takes no value";
+            return false;
+        }
+        flag.apply(options);
+        return true;
+    }
+    for (const NumberKey& number : kNumbers) {
+        if (number.key != key)
+            continue;
+        unsigned n = 0;
+        const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (value.empty() || failure != std::errc{} || end != value.data() + value.size() || n < number.minimum ||
+            n > number.maximum) {
+            error = std::string(key) + " takes a whole number from " + std::to_string(number.minimum) + " to " +
+                    std::to_string(number.maximum) + ", not '" + std::string(value) + "'";
+            return false;
+        }
+        number.apply(options, n);
+        return true;
+    }
+    error = "unknown key '" + std::string(key) + "'";
+    return false;
+}
+
+}  // namespace
+
+bool ParseScript(std::string_view text, Script& script, std::string& error)
+{
+    Options options;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(kSeparator);
+        const std::string_view item = Trim(text.substr(0, comma));
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+        if (!item.empty() && !ApplyItem(item, options, error))
+            return false;
+    }
+
+    script.devices.clear();
+    if (options.otherIds) {
+        DeviceScript other;
+        other.productId = kOtherProductId;
+        script.devices.push_back(other);
+    }
+    if (!options.absent)
+        script.devices.push_back(options.pelmark);
+    return true;
+}
+
+}  // namespace sim

@@ -1,0 +1,30 @@
+#pragma once
+// A scenario of simulated devices, written as text for command lines: comma-separated keys, each
+// one a flag or key=value. The keys shape the Pelmark:
+//   flash-after=N   status 3 first in the reply to query N (N >= 1)
+//   silent          never replies
+//   bad-header      replies with a wrong header byte
+//   wrong-status    reports a written flash as 03 00 00
+//   absent          no Pelmark is present
+//   unplug-after=M  vanishes after taking M reports
+//   refuse-writes   refuses every report
+//   report-ms=T     each report takes T ms
+//   report-bytes=L  input and output reports of L bytes, report ID byte included
+//   other-ids       another device, with other IDs, is enumerated first
+
+#include "DeviceScript.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+struct Script {
+    std::vector<DeviceScript> devices;  // in enumeration order
+};
+
+// False, with the reason in `error`, for an unknown key, a missing, needless or out-of-range value.
+bool ParseScript(std::string_view text, Script& script, std::string& error);
+
+}  // namespace sim

@@ -1,0 +1,286 @@
+#include "SlotWorld.h"
+
+#include "UploadMessages.h"
+
+#include "Handles.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <thread>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+sim::DeviceScript Pelmark()
+{
+    return {};
+}
+
+sim::DeviceScript With(std::function<void(sim::DeviceScript&)> change)
+{
+    sim::DeviceScript script;
+    change(script);
+    return script;
+}
+
+// A report buffer as the engine makes one: as long as the open device's longer report and at
+// least UPLOAD_REPORT_BYTES, here filled with a pattern so that what the slot writes or leaves is
+// visible.
+Bytes ReportBuffer(const CHidDevice& slot, std::uint8_t fill = 0xA5)
+{
+    return Bytes(std::max<std::size_t>({slot.OutputReportByteLength(), slot.InputReportByteLength(), UPLOAD_REPORT_BYTES}),
+                 fill);
+}
+
+void WriteMessage(CHidDevice& slot, std::uint8_t command)
+{
+    Bytes report = ReportBuffer(slot);
+    BuildUploadMessage(report.data(), command, nullptr, 0);
+    slot.WriteReport(report.data());
+}
+
+std::vector<std::size_t> ReportsTaken(SlotWorld& world)
+{
+    std::vector<std::size_t> taken;
+    for (std::size_t i = 0; i < world.Host().DeviceCount(); ++i)
+        taken.push_back(world.Device(i).Model().Log().size());
+    return taken;
+}
+
+struct SlotCase {
+    const char* name;
+    std::vector<sim::DeviceScript> devices;
+    std::function<void(SlotWorld&, CHidDevice&)> act;
+    bool openAfter;
+    long long elapsedMs;
+    std::vector<std::size_t> reportsTaken;  // by each device, in enumeration order
+    std::size_t boxes = 0;
+    std::function<void(SlotWorld&, CHidDevice&)> alsoCheck = nullptr;
+    friend void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SlotEdgeCases : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(SlotEdgeCases, Behave)
+{
+    const SlotCase& c = GetParam();
+    SlotWorld world(c.devices);
+    CHidDevice slot;
+    c.act(world, slot);
+    EXPECT_EQ(slot.IsOpen(), c.openAfter);
+    EXPECT_EQ(world.NowMs(), c.elapsedMs);
+    EXPECT_EQ(ReportsTaken(world), c.reportsTaken);
+    EXPECT_EQ(world.Boxes().size(), c.boxes);
+    if (c.alsoCheck)
+        c.alsoCheck(world, slot);
+    if (slot.IsOpen())
+        slot.Close();
+    EXPECT_EQ(win32::OpenHandleCount(), 0u) << "the slot left handles open";
+}
+
+// Opens slot 0 and sends what a device answers a status query after (begin, data end, query):
+// the device that takes them is the one opened.
+void OpenAndQuery(SlotWorld&, CHidDevice& slot)
+{
+    ASSERT_TRUE(slot.Open(0));
+    for (const std::uint8_t command : {CMD_BEGIN, CMD_DATA_END, CMD_QUERY_STATUS})
+        WriteMessage(slot, command);
+}
+
+// The device is passed over with everything released, and the search goes on to the next.
+void SkippedThenNextOpened(SlotWorld& world, CHidDevice& slot)
+{
+    EXPECT_EQ(world.Device(0).OpenHandles(), 0u);
+    EXPECT_EQ(world.Device(1).OpenHandles(), 2u);
+    EXPECT_EQ(win32::OpenHandleCount(), 3u) << "two handles and the event";
+    EXPECT_EQ(slot.OutputReportByteLength(), sim::kPelmarkReportBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SlotEdgeCases,
+    ::testing::Values(
+        SlotCase{"NoDeviceFailsWithoutPause", {}, [](SlotWorld&, CHidDevice& slot) { EXPECT_FALSE(slot.Open(0)); },
+                 false, 0, {}},
+        SlotCase{"OpenPausesAndTellsLengths", {Pelmark()}, [](SlotWorld&, CHidDevice& slot) { EXPECT_TRUE(slot.Open(0)); },
+                 true, 100, {0}, 0,
+                 [](SlotWorld& world, CHidDevice& slot) {
+                     EXPECT_EQ(slot.OutputReportByteLength(), 65);
+                     EXPECT_EQ(slot.InputReportByteLength(), 65);
+                     EXPECT_EQ(world.Device(0).OpenHandles(), 2u);
+                 }},
+        SlotCase{"FirstMatchWinsWhateverTheIndex", {Pelmark(), Pelmark()},
+                 [](SlotWorld&, CHidDevice& slot) {
+                     for (const int index : {0, 5, MAX_HID_DEVICES - 1}) {
+                         ASSERT_TRUE(slot.Open(index));
+                         WriteMessage(slot, CMD_QUERY_STATUS);
+                     }
+                 },
+                 true, 500, {3, 0}},
+        SlotCase{"OtherVendorOrProductSkipped",
+                 {With([](auto& d) { d.productId = 0x0005; }), With([](auto& d) { d.vendorId = 0x1221; }), Pelmark()},
+                 OpenAndQuery, true, 100, {0, 0, 3}, 0,
+                 [](SlotWorld& world, CHidDevice&) {
+                     EXPECT_EQ(world.Device(0).OpenHandles(), 0u);
+                     EXPECT_EQ(world.Device(1).OpenHandles(), 0u);
+                 }},
+        SlotCase{"OpenOnOpenSlotClosesAndSearchesAgain", {Pelmark()},
+                 [](SlotWorld&, CHidDevice& slot) {
+                     ASSERT_TRUE(slot.Open(0));
+                     EXPECT_TRUE(slot.Open(0));
+                 },
+                 true, 300, {0}, 0,
+                 [](SlotWorld& world, CHidDevice&) {
+                     EXPECT_EQ(world.Device(0).Opens(), 4u);
+                     EXPECT_EQ(world.Device(0).OpenHandles(), 2u);
+                 }},
+        SlotCase{"OpenAgainEndsClosedWhenTheDeviceWentAway", {Pelmark()},
+                 [](SlotWorld& world, CHidDevice& slot) {
+                     ASSERT_TRUE(slot.Open(0));
+                     world.Device(0).Unplug();
+                     EXPECT_FALSE(slot.Open(0));
+                     WriteMessage(slot, CMD_QUERY_STATUS);
+                 },
+                 false, 200, {0}},
+        SlotCase{"WriteOnClosedSlotDoesNothing", {Pelmark()},
+                 [](SlotWorld&, CHidDevice& slot) { WriteMessage(slot, CMD_QUERY_STATUS); }, false, 0, {0}},
+        SlotCase{"CloseOnClosedSlotOnlyPauses", {Pelmark()}, [](SlotWorld&, CHidDevice& slot) { slot.Close(); }, false,
+                 100, {0}, 0, [](SlotWorld& world, CHidDevice&) { EXPECT_EQ(world.Device(0).Opens(), 0u); }},
+        SlotCase{"CloseReleasesEverything", {Pelmark()},
+                 [](SlotWorld&, CHidDevice& slot) {
+                     ASSERT_TRUE(slot.Open(0));
+                     slot.Close();
+                 },
+                 false, 200, {0}, 0,
+                 [](SlotWorld& world, CHidDevice& slot) {
+                     EXPECT_EQ(world.Device(0).OpenHandles(), 0u);
+                     EXPECT_EQ(win32::OpenHandleCount(), 0u);
+                     EXPECT_EQ(slot.OutputReportByteLength(), 0);
+                 }},
+        SlotCase{"SilentDeviceTimesOutWithTheBox", {With([](auto& d) { d.silent = true; })},
+                 [](SlotWorld& world, CHidDevice& slot) {
+                     OpenAndQuery(world, slot);
+                     Bytes buffer = ReportBuffer(slot, 0x5A);
+                     slot.ReadReport(buffer.data());
+                     EXPECT_EQ(buffer, ReportBuffer(slot, 0x5A)) << "the buffer keeps the caller's content";
+                     EXPECT_EQ(world.Boxes(), (std::vector<ShownBox>{{"USB Connection Timed Out", 600}}));
+                 },
+                 true, 620, {3}, 1},
+        SlotCase{"WaitingReportDeliveredAtOnce", {Pelmark()},
+                 [](SlotWorld& world, CHidDevice& slot) {
+                     OpenAndQuery(world, slot);
+                     Bytes buffer = ReportBuffer(slot, 0x00);
+                     slot.ReadReport(buffer.data());
+                     EXPECT_TRUE(IsUploadReply(buffer.data()));
+                     EXPECT_EQ(ReplyStatus(buffer.data()), STATUS_FLASH_DONE);
+                 },
+                 true, 100, {3}},
+        SlotCase{"ReplyComesAfterTheDevicesReportTime", {With([](auto& d) { d.reportTime = std::chrono::milliseconds(1); })},
+                 [](SlotWorld& world, CHidDevice& slot) {
+                     OpenAndQuery(world, slot);
+                     Bytes buffer = ReportBuffer(slot, 0x00);
+                     slot.ReadReport(buffer.data());
+                     EXPECT_TRUE(IsUploadReply(buffer.data()));
+                 },
+                 true, 104, {3}},
+        SlotCase{"ReadFromAVanishedDeviceTimesOut", {With([](auto& d) { d.unplugAfter = 3; })},
+                 [](SlotWorld& world, CHidDevice& slot) {
+                     OpenAndQuery(world, slot);
+                     Bytes buffer = ReportBuffer(slot, 0x5A);
+                     slot.ReadReport(buffer.data());
+                     EXPECT_EQ(buffer, ReportBuffer(slot, 0x5A));
+                 },
+                 true, 620, {3}, 1},
+        SlotCase{"RefusedWriteDoesNotWait", {With([](auto& d) { d.refuseWritesAfter = 0; })},
+                 [](SlotWorld& world, CHidDevice& slot) {
+                     OpenAndQuery(world, slot);
+                     WriteMessage(slot, CMD_QUERY_STATUS);
+                     EXPECT_EQ(world.Device(0).RefusedWrites(), 4u);
+                 },
+                 true, 100, {0}},
+        SlotCase{"StalledWriteEndsWhenTheKernelGivesUp", {With([](auto& d) { d.stallWritesAfter = 0; })},
+                 OpenAndQuery, true, 15100, {0}},
+        SlotCase{"UnreadableCapabilitiesSkipped", {With([](auto& d) { d.badDescriptor = true; }), Pelmark()},
+                 OpenAndQuery, true, 100, {0, 3}, 0, SkippedThenNextOpened},
+        SlotCase{"NoSecondHandleSkipped", {With([](auto& d) { d.exclusive = true; }), Pelmark()}, OpenAndQuery, true, 100,
+                 {0, 3}, 0, SkippedThenNextOpened},
+        SlotCase{"OutputTooShortForADataMessageSkipped", {With([](auto& d) { d.outputReportBytes = 37; }), Pelmark()},
+                 OpenAndQuery, true, 100, {0, 3}, 0, SkippedThenNextOpened},
+        SlotCase{"InputTooShortForAStatusWordSkipped", {With([](auto& d) { d.inputReportBytes = 11; }), Pelmark()},
+                 OpenAndQuery, true, 100, {0, 3}, 0, SkippedThenNextOpened},
+        SlotCase{"ShortestUsableReportsAccepted",
+                 {With([](auto& d) {
+                      d.outputReportBytes = 38;
+                      d.inputReportBytes = 12;
+                  }),
+                  Pelmark()},
+                 OpenAndQuery, true, 100, {3, 0}},
+        SlotCase{"NoEventSkippedAndTheSearchGoesOn", {Pelmark(), Pelmark()},
+                 [](SlotWorld&, CHidDevice& slot) {
+                     // The set and two handles fit; the event does not.
+                     const std::size_t previous = win32::SetHandleLimit(3);
+                     EXPECT_FALSE(slot.Open(0));
+                     win32::SetHandleLimit(previous);
+                 },
+                 false, 0, {0, 0}, 0,
+                 [](SlotWorld& world, CHidDevice&) {
+                     EXPECT_EQ(world.Device(0).Opens(), 2u);
+                     EXPECT_EQ(world.Device(1).Opens(), 2u);
+                 }}),
+    [](const auto& info) { return info.param.name; });
+
+// The write length is the device's output length, whatever the message inside; the bytes behind
+// the message go out as the buffer holds them. Buffers are sized from the lengths the slot tells,
+// so a device with long reports makes nothing run past them (the sanitizer build checks).
+class SlotWriteLength : public ::testing::TestWithParam<std::uint16_t> {};
+
+TEST_P(SlotWriteLength, IsTheOutputReportLength)
+{
+    SlotWorld world({With([](auto& d) { d.inputReportBytes = d.outputReportBytes = GetParam(); })});
+    CHidDevice slot;
+    ASSERT_TRUE(slot.Open(0));
+    ASSERT_EQ(slot.OutputReportByteLength(), GetParam());
+
+    WriteMessage(slot, CMD_BEGIN);
+    WriteMessage(slot, CMD_DATA_END);
+    Bytes report = ReportBuffer(slot, 0xEE);
+    const std::uint8_t length = BuildUploadMessage(report.data(), CMD_QUERY_STATUS, nullptr, 0);
+    slot.WriteReport(report.data());
+    Bytes reply = ReportBuffer(slot, 0x00);
+    slot.ReadReport(reply.data());
+    slot.Close();
+
+    const sim::PelmarkModel model = world.Device(0).Model();
+    ASSERT_EQ(model.Log().size(), 3u);
+    EXPECT_EQ(model.Log()[2].data, Bytes(report.begin() + 1, report.end())) << "all but the report ID byte";
+    EXPECT_EQ(model.Log()[2].data[length - 1], 0xEE);
+    EXPECT_TRUE(model.Errors().empty()) << model.Errors()[0];
+    EXPECT_TRUE(IsUploadReply(reply.data()));
+    EXPECT_EQ(reply.size(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SlotWriteLength, ::testing::Values(65, 4096));
+
+// The upload runs on a worker thread while the test thread only waits for it to end.
+TEST(SlotOnWorkerThread, KeepsExactVirtualTimes)
+{
+    SlotWorld world({With([](auto& d) { d.silent = true; })});
+    std::thread worker([&] {
+        CHidDevice slot;
+        ASSERT_TRUE(slot.Open(0));
+        for (int i = 0; i < 100; ++i)
+            WriteMessage(slot, CMD_QUERY_STATUS);
+        Bytes buffer = ReportBuffer(slot);
+        slot.ReadReport(buffer.data());
+        slot.Close();
+    });
+    worker.join();
+    EXPECT_EQ(world.NowMs(), 100 + 520 + 100);
+    EXPECT_EQ(world.Device(0).Model().Log().size(), 100u);
+    EXPECT_EQ(world.Boxes().size(), 1u);
+}
+
+}  // namespace

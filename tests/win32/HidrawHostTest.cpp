@@ -1,0 +1,290 @@
+#include "HidrawHost.h"
+
+#include "Descriptors.h"
+
+#include "Handles.h"
+#include "Win32Api.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using descriptors::Bytes;
+
+// One hidraw interface of the fake tree.
+struct Interface {
+    const char* node;
+    const char* uevent;
+    Bytes descriptor;
+    bool nodeExists = true;
+};
+
+// A sysfs class folder and a /dev folder in a fresh temporary folder, with the host installed
+// over them.
+class FakeTree {
+public:
+    explicit FakeTree(const std::vector<Interface>& interfaces)
+    {
+        char pattern[] = "/tmp/hidraw-tree-XXXXXX";
+        m_root = ::mkdtemp(pattern);
+        fs::create_directories(Sys());
+        fs::create_directories(Dev());
+        for (const Interface& i : interfaces) {
+            const fs::path device = Sys() / i.node / "device";
+            fs::create_directories(device);
+            std::ofstream(device / "uevent") << i.uevent;
+            std::ofstream(device / "report_descriptor", std::ios::binary)
+                .write(reinterpret_cast<const char*>(i.descriptor.data()), static_cast<std::streamsize>(i.descriptor.size()));
+            if (i.nodeExists)
+                ::mkfifo((Dev() / i.node).c_str(), 0600);
+        }
+        m_previous = win32::InstallHidHost(std::make_shared<win32::HidrawHost>(Sys(), Dev()));
+    }
+    ~FakeTree()
+    {
+        win32::InstallHidHost(std::move(m_previous));
+        fs::remove_all(m_root);
+    }
+    FakeTree(const FakeTree&) = delete;
+    FakeTree& operator=(const FakeTree&) = delete;
+
+    fs::path Sys() const { return m_root / "sys/class/hidraw"; }
+    fs::path Dev() const { return m_root / "dev"; }
+
+    // What the device sends: written into its node, where the host reads it.
+    void Send(const char* node, const Bytes& report) const
+    {
+        const int fd = ::open((Dev() / node).c_str(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, report.data(), report.size()), static_cast<ssize_t>(report.size()));
+        ::close(fd);
+    }
+
+private:
+    fs::path m_root;
+    std::shared_ptr<win32::HidHost> m_previous;
+};
+
+// What the device search sees of one interface, through the Windows operations.
+struct Seen {
+    std::string path;
+    bool opened = false;
+    bool attributes = false;
+    USHORT vendor = 0;
+    USHORT product = 0;
+    bool caps = false;
+    USHORT input = 0;
+    USHORT output = 0;
+    friend bool operator==(const Seen&, const Seen&) = default;
+    friend void PrintTo(const Seen& s, std::ostream* os)
+    {
+        *os << s.path << " opened " << s.opened << " attributes " << s.attributes << " " << std::hex << s.vendor << ":"
+            << s.product << std::dec << " caps " << s.caps << " " << s.input << "/" << s.output;
+    }
+};
+
+std::vector<Seen> Search()
+{
+    GUID hid;
+    HidD_GetHidGuid(&hid);
+    HDEVINFO set = SetupDiGetClassDevsA(&hid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+    EXPECT_NE(set, INVALID_HANDLE_VALUE);
+    std::vector<Seen> seen;
+    SP_DEVICE_INTERFACE_DATA data{};
+    data.cbSize = sizeof data;
+    for (DWORD i = 0; SetupDiEnumDeviceInterfaces(set, nullptr, &hid, i, &data); ++i) {
+        DWORD size = 0;
+        EXPECT_FALSE(SetupDiGetDeviceInterfaceDetailA(set, &data, nullptr, 0, &size, nullptr));
+        EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+        std::vector<std::uint64_t> storage(size / sizeof(std::uint64_t) + 1);
+        auto* detail = reinterpret_cast<PSP_DEVICE_INTERFACE_DETAIL_DATA_A>(storage.data());
+        detail->cbSize = sizeof *detail;
+        EXPECT_TRUE(SetupDiGetDeviceInterfaceDetailA(set, &data, detail, size, nullptr, nullptr));
+
+        Seen s;
+        s.path = detail->DevicePath;
+        HANDLE h = CreateFileA(detail->DevicePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+        s.opened = h != INVALID_HANDLE_VALUE;
+        if (s.opened) {
+            HIDD_ATTRIBUTES attributes{};
+            attributes.Size = sizeof attributes;
+            s.attributes = HidD_GetAttributes(h, &attributes);
+            s.vendor = attributes.VendorID;
+            s.product = attributes.ProductID;
+            PHIDP_PREPARSED_DATA preparsed = nullptr;
+            HIDP_CAPS caps{};
+            s.caps = HidD_GetPreparsedData(h, &preparsed) && HidP_GetCaps(preparsed, &caps) == HIDP_STATUS_SUCCESS;
+            if (preparsed)
+                HidD_FreePreparsedData(preparsed);
+            s.input = caps.InputReportByteLength;
+            s.output = caps.OutputReportByteLength;
+            CloseHandle(h);
+        }
+        seen.push_back(s);
+    }
+    EXPECT_EQ(GetLastError(), ERROR_NO_MORE_ITEMS);
+    SetupDiDestroyDeviceInfoList(set);
+    return seen;
+}
+
+const char* kKeyboardUevent = "DRIVER=hid-generic\nHID_ID=0003:0000046D:0000C31C\nHID_NAME=Keyboard\n";
+const char* kMouseUevent = "DRIVER=hid-generic\nHID_ID=0003:0000045E:000007A5\nHID_NAME=Mouse\n";
+const char* kPelmarkUevent = "DRIVER=hid-generic\nHID_ID=0003:00001220:00000004\nHID_NAME=Pelmark\n";
+
+TEST(HidrawHost, EnumeratesInNodeOrderWithWindowsLengths)
+{
+    FakeTree tree({
+        {"hidraw10", kPelmarkUevent, descriptors::kPelmark},
+        {"hidraw2", kMouseUevent, descriptors::kNumbered},
+        {"hidraw0", kKeyboardUevent, descriptors::kKeyboard},
+        {"hidraw3", "DRIVER=hid-generic\nHID_NAME=no identity\n", descriptors::kPelmark},
+        {"hidraw4", kPelmarkUevent, {0xA1, 0x01}},
+        {"hidraw5", kPelmarkUevent, descriptors::kPelmark, false},
+    });
+    fs::create_directories(tree.Sys() / "hidrawX");
+    fs::create_directories(tree.Sys() / "other");
+
+    const std::string dev = tree.Dev().string() + "/";
+    const std::vector<Seen> expected = {
+        {dev + "hidraw0", true, true, 0x046D, 0xC31C, true, 9, 2},
+        {dev + "hidraw2", true, true, 0x045E, 0x07A5, true, 5, 8},
+        {dev + "hidraw3", true, false, 0, 0, true, 65, 65},
+        {dev + "hidraw4", true, true, 0x1220, 0x0004, false, 0, 0},
+        {dev + "hidraw5", false},
+        {dev + "hidraw10", true, true, 0x1220, 0x0004, true, 65, 65},
+    };
+    EXPECT_EQ(Search(), expected);
+    EXPECT_EQ(win32::OpenHandleCount(), 0u);
+}
+
+// An overlapped read on a node, with its event.
+class NodeReader {
+public:
+    explicit NodeReader(const fs::path& node)
+        : m_file(CreateFileA(node.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr)),
+          m_event(CreateEventA(nullptr, TRUE, FALSE, nullptr))
+    {
+        m_overlapped.hEvent = m_event;
+    }
+    ~NodeReader()
+    {
+        CloseHandle(m_file);
+        CloseHandle(m_event);
+    }
+    NodeReader(const NodeReader&) = delete;
+    NodeReader& operator=(const NodeReader&) = delete;
+
+    BOOL Start(Bytes& buffer) { return ReadFile(m_file, buffer.data(), static_cast<DWORD>(buffer.size()), nullptr, &m_overlapped); }
+    DWORD Poll() { return WaitForSingleObject(m_event, 0); }
+    void Cancel() { CancelIo(m_file); }
+
+private:
+    HANDLE m_file;
+    HANDLE m_event;
+    OVERLAPPED m_overlapped{};
+};
+
+Bytes Counting(std::size_t length, std::uint8_t first)
+{
+    Bytes bytes(length);
+    for (std::size_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<std::uint8_t>(first + i);
+    return bytes;
+}
+
+TEST(HidrawHost, ReadsOfUnnumberedReportsGetTheReportIdInFront)
+{
+    FakeTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
+    NodeReader reader(tree.Dev() / "hidraw0");
+    Bytes buffer(65, 0xEE);
+    EXPECT_FALSE(reader.Start(buffer));
+    EXPECT_EQ(GetLastError(), ERROR_IO_PENDING);
+    EXPECT_EQ(reader.Poll(), WAIT_TIMEOUT);
+    EXPECT_EQ(buffer, Bytes(65, 0xEE));
+
+    tree.Send("hidraw0", Counting(64, 1));
+    EXPECT_EQ(reader.Poll(), WAIT_OBJECT_0);
+    EXPECT_EQ(buffer, Counting(65, 0)) << "0, then the 64 bytes 1, 2, ...";
+}
+
+TEST(HidrawHost, ReadsOfNumberedReportsKeepTheirIdAndArePaddedToTheLongest)
+{
+    FakeTree tree({{"hidraw0", kMouseUevent, descriptors::kNumbered}});
+    NodeReader reader(tree.Dev() / "hidraw0");
+    tree.Send("hidraw0", {0x02, 0x34, 0x12});
+    Bytes buffer(5, 0xEE);
+    EXPECT_TRUE(reader.Start(buffer)) << "a waiting report completes the read at once";
+    EXPECT_EQ(buffer, (Bytes{0x02, 0x34, 0x12, 0x00, 0x00}));
+}
+
+TEST(HidrawHost, CancelledReadNeverLandsInItsBuffer)
+{
+    FakeTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
+    NodeReader reader(tree.Dev() / "hidraw0");
+    Bytes abandoned(65, 0xEE);
+    EXPECT_FALSE(reader.Start(abandoned));
+    reader.Cancel();
+    EXPECT_EQ(reader.Poll(), WAIT_OBJECT_0) << "the cancelled read has settled";
+
+    tree.Send("hidraw0", Counting(64, 1));
+    EXPECT_EQ(reader.Poll(), WAIT_OBJECT_0);
+    EXPECT_EQ(abandoned, Bytes(65, 0xEE));
+
+    Bytes next(65, 0xEE);
+    EXPECT_TRUE(reader.Start(next));
+    EXPECT_EQ(next[1], 1);
+}
+
+TEST(HidrawHost, ReadWithABufferShorterThanTheReportIsRefused)
+{
+    FakeTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
+    NodeReader reader(tree.Dev() / "hidraw0");
+    tree.Send("hidraw0", Counting(64, 1));
+    Bytes shortBuffer(64, 0xEE);
+    EXPECT_FALSE(reader.Start(shortBuffer));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_USER_BUFFER);
+    EXPECT_EQ(shortBuffer, Bytes(64, 0xEE));
+}
+
+TEST(HidrawHost, WritesGoOutWholeWithTheReportIdByte)
+{
+    FakeTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
+    HANDLE file = CreateFileA((tree.Dev() / "hidraw0").c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    const int sink = ::open((tree.Dev() / "hidraw0").c_str(), O_RDONLY | O_NONBLOCK);
+    const Bytes report = Counting(65, 0);
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(file, report.data(), 65, &written, nullptr));
+    EXPECT_EQ(written, 65u);
+    Bytes received(100);
+    EXPECT_EQ(::read(sink, received.data(), received.size()), 65);
+    received.resize(65);
+    EXPECT_EQ(received, report);
+    ::close(sink);
+    CloseHandle(file);
+}
+
+TEST(HidrawHost, OpensOnlyNodesUnderItsDevFolder)
+{
+    FakeTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
+    win32::HidrawHost host(tree.Sys(), tree.Dev());
+    EXPECT_NE(host.Open((tree.Dev() / "hidraw0").string()), nullptr);
+    EXPECT_EQ(host.Open((tree.Dev() / "hidraw1").string()), nullptr);
+    EXPECT_EQ(host.Open((tree.Dev() / "null").string()), nullptr);
+    EXPECT_EQ(host.Open("/dev/hidraw0"), nullptr);
+}
+
+}  // namespace
