@@ -18,8 +18,8 @@ $(BUILDS): build-%: deps
 $(TESTS): test-%: build-%
 	ctest --preset $* -j $(JOBS)
 
-test: $(TESTS)
-	@$(MAKE) --no-print-directory fuzz-run
+# The fuzzers run first, so the output ends with ctest's summary.
+test: fuzz-run $(TESTS)
 
 # Fuzzing: each target of the clang `fuzz` preset runs FUZZ_SECONDS from the committed seeds and
 # the corpus it has grown in build/fuzz/corpus; a crash leaves its input in build/fuzz.
