@@ -6,7 +6,7 @@ APP     := build/default/ui/OstrelUploadUtil
 BUILDS := $(addprefix build-,$(PRESETS) release fuzz)
 TESTS  := $(addprefix test-,$(PRESETS))
 
-.PHONY: deps run test fuzz fuzz-run $(BUILDS) $(TESTS)
+.PHONY: deps run test fuzz fuzz-run package $(BUILDS) $(TESTS)
 
 deps:
 	@scripts/install-deps
@@ -42,3 +42,7 @@ fuzz-run: build-fuzz
 
 run: build-default
 	@if [ -x $(APP) ]; then exec $(APP); else echo "The window is not built yet; 'make test' builds and runs the tests."; fi
+
+# The .deb, from the release build: build/package/ostrel-upload-util_<version>_<arch>.deb.
+package: build-release
+	cpack --config build/release/CPackConfig.cmake -B build/package
