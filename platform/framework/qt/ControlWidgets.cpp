@@ -21,6 +21,9 @@ StaticWidget::StaticWidget(HWND window, QWidget* parent) : PeerWidget(window, pa
 {
     if (!(window->style & SS_NOTIFY))
         setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A bitmap covers the whole control, so nothing below it need be painted.
+    if ((window->style & SS_TYPEMASK) == SS_BITMAP && !QtBackend::Installed()->Images().Bitmap(window->image).isNull())
+        setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void StaticWidget::paintEvent(QPaintEvent*)
@@ -63,7 +66,10 @@ void ButtonWidget::paintEvent(QPaintEvent*)
     style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
 }
 
-ProgressWidget::ProgressWidget(HWND window, QWidget* parent) : PeerWidget(window, parent) {}
+ProgressWidget::ProgressWidget(HWND window, QWidget* parent) : PeerWidget(window, parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void ProgressWidget::paintEvent(QPaintEvent*)
 {
