@@ -1,12 +1,19 @@
-# ostrel_add_gtest(NAME SOURCES files... LIBRARIES libs... [LABELS labels...])
+# ostrel_add_gtest(NAME SOURCES files... LIBRARIES libs... [LABELS labels...] [ENVIRONMENT VAR=value...])
 # One GoogleTest binary; each of its cases becomes a CTest test. Cases are listed when the
 # tests run, not at build time, so a sanitizer build does not run every binary twice.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(ostrel_add_gtest name)
-  cmake_parse_arguments(arg "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+  cmake_parse_arguments(arg "" "" "SOURCES;LIBRARIES;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${arg_LABELS}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${arg_LABELS}" TEST_LIST ${name}_TESTS)
+  # The discovery passes its properties through several list expansions, which split a list value
+  # such as an environment: it is set on the discovered cases afterwards instead.
+  if(arg_ENVIRONMENT)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${script} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${arg_ENVIRONMENT}]==])\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endif()
 endfunction()

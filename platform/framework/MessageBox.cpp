@@ -26,8 +26,12 @@ int AfxMessageBox(LPCTSTR text, UINT type, UINT /*helpId*/)
         std::lock_guard lock(g_handlerMutex);
         handler = g_handler;
     }
+    if (!text)
+        text = "";
     if (handler)
         return handler(text, type);
     std::fprintf(stderr, "%s\n", text);
     return IDOK;
 }
+
+int AfxMessageBox(const CString& text, UINT type, UINT helpId) { return AfxMessageBox(text.GetString(), type, helpId); }

@@ -2,18 +2,13 @@
 // The framework's message box: modal, an OK button, the warning icon and the application's title.
 // The calling thread, whichever it is, waits until the user has dismissed it.
 
-#include "WinTypes.h"
+#include "CString.h"
+#include "WindowConstants.h"
 
 #include <functional>
 
-#ifndef _WIN32
-inline constexpr UINT MB_OK = 0x00000000;
-inline constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-#endif
-
 int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT helpId = 0);
+int AfxMessageBox(const CString& text, UINT type = MB_OK, UINT helpId = 0);
 
 namespace framework {
 

@@ -81,4 +81,20 @@ struct MSG {
     POINT pt;
 };
 
+// --- Window-system types used by the application framework (platform/framework) ---
+using LPPOINT = POINT*;
+using LPCRECT = const RECT*;
+using LPMSG = MSG*;
+
+struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+};
+using LPPAINTSTRUCT = PAINTSTRUCT*;
+// --- end of the framework's window-system types ---
+
 #endif

@@ -1,0 +1,86 @@
+#include "ControlWidgets.h"
+
+#include "WindowManager.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+
+namespace framework::qt {
+
+namespace {
+
+QString TextOf(HWND window)
+{
+    std::lock_guard lock(window->mutex);
+    return QString::fromStdString(window->text);
+}
+
+}  // namespace
+
+StaticWidget::StaticWidget(HWND window, QWidget* parent) : PeerWidget(window, parent)
+{
+    if (!(window->style & SS_NOTIFY))
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void StaticWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QtImages& images = QtBackend::Installed()->Images();
+    switch (m_window->style & SS_TYPEMASK) {
+    case SS_BITMAP:
+        painter.drawPixmap(0, 0, images.Bitmap(m_window->image));
+        break;
+    case SS_ICON:
+        painter.drawPixmap(0, 0, images.Icon(::LoadIcon(nullptr, MAKEINTRESOURCE(m_window->image))).pixmap(size()));
+        break;
+    default: {
+        const int mnemonic = m_window->style & SS_NOPREFIX ? 0 : Qt::TextShowMnemonic;
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | mnemonic, TextOf(m_window));
+        break;
+    }
+    }
+}
+
+ButtonWidget::ButtonWidget(HWND window, QWidget* parent) : PeerWidget(window, parent)
+{
+    setFocusPolicy(window->style & WS_TABSTOP ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void ButtonWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if ((m_window->style & BS_TYPEMASK) == BS_OWNERDRAW) {
+        painter.drawPixmap(0, 0, QtBackend::Installed()->Images().Bitmap(CurrentButtonImage(m_window)));
+        return;
+    }
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.text = TextOf(m_window);
+    option.state |= m_window->pressed.load() ? QStyle::State_Sunken : QStyle::State_Raised;
+    if ((m_window->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+        option.features |= QStyleOptionButton::DefaultButton;
+    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+}
+
+ProgressWidget::ProgressWidget(HWND window, QWidget* parent) : PeerWidget(window, parent) {}
+
+void ProgressWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QRect inside = rect();
+    if (m_window->style & WS_BORDER) {
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(inside.adjusted(0, 0, -1, -1));
+        inside.adjust(1, 1, -1, -1);
+    }
+    const std::int64_t range = m_window->range.load();
+    const int lower = RangeLower(range);
+    const int span = RangeUpper(range) - lower;
+    const int position = m_window->position.load();
+    const int filled = span > 0 ? static_cast<int>(static_cast<std::int64_t>(position - lower) * inside.width() / span) : 0;
+    painter.fillRect(inside, palette().color(QPalette::Button));
+    painter.fillRect(QRect(inside.left(), inside.top(), filled, inside.height()), palette().color(QPalette::Highlight));
+}
+
+}  // namespace framework::qt

@@ -1,0 +1,35 @@
+#pragma once
+// The widgets of the child controls: statics (bitmap, icon, text), buttons (push and owner-drawn
+// bitmap buttons) and the smooth progress bar. Each paints its record's current state.
+
+#include "PeerWidget.h"
+
+namespace framework::qt {
+
+class StaticWidget final : public PeerWidget {
+public:
+    StaticWidget(HWND window, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class ButtonWidget final : public PeerWidget {
+public:
+    ButtonWidget(HWND window, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Two rectangles, as a smooth Windows bar: the filled part in the highlight colour, the rest in
+// the button face, inside a one-pixel frame with WS_BORDER.
+class ProgressWidget final : public PeerWidget {
+public:
+    ProgressWidget(HWND window, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace framework::qt

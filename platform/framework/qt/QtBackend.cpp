@@ -1,0 +1,250 @@
+#include "QtBackend.h"
+
+#include "ControlWidgets.h"
+#include "FrameworkConstants.h"
+#include "DialogWidget.h"
+#include "ToolTipPeer.h"
+#include "WindowManager.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEventLoop>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+namespace framework::qt {
+
+// Defined with the message box.
+int ShowMessageBox(LPCTSTR text, UINT type);
+
+namespace {
+
+std::atomic<QtBackend*> g_installed{nullptr};
+
+constexpr UINT ALL_CHANGES = ~0u;
+
+Peer* MakePeer(HWND window)
+{
+    QWidget* parent = window->parent ? WidgetOf(window->parent) : nullptr;
+    switch (window->kind) {
+    case WindowKind::Dialog:
+        return new DialogWidget(window, parent);
+    case WindowKind::Static:
+        return new StaticWidget(window, parent);
+    case WindowKind::Button:
+        return new ButtonWidget(window, parent);
+    case WindowKind::Progress:
+        return new ProgressWidget(window, parent);
+    case WindowKind::ToolTip:
+        return new ToolTipPeer(window);
+    }
+    return nullptr;
+}
+
+QPainter* PainterOf(HDC dc)
+{
+    return dc ? static_cast<QPainter*>(dc->paintContext) : nullptr;
+}
+
+}  // namespace
+
+Peer* PeerOf(HWND window) { return window ? static_cast<Peer*>(window->peer) : nullptr; }
+
+QWidget* WidgetOf(HWND window)
+{
+    Peer* peer = PeerOf(window);
+    return peer ? peer->Widget() : nullptr;
+}
+
+QtBackend::QtBackend() : m_dispatcher(QAbstractEventDispatcher::instance())
+{
+    connect(m_dispatcher, &QAbstractEventDispatcher::awake, this, &QtBackend::CatchUp);
+    m_nextFrame.setSingleShot(true);
+    connect(&m_nextFrame, &QTimer::timeout, this, &QtBackend::FlushChangesByFrame);
+    m_previousMessageBox = SetMessageBoxHandler(ShowMessageBox);
+    g_installed.store(this);
+    m_previousBackend = SetBackend(this);
+}
+
+QtBackend::~QtBackend()
+{
+    SetBackend(m_previousBackend);
+    g_installed.store(nullptr);
+    SetMessageBoxHandler(std::move(m_previousMessageBox));
+}
+
+QtBackend* QtBackend::Installed() { return g_installed.load(); }
+
+void QtBackend::WindowCreated(HWND window)
+{
+    Peer* peer = MakePeer(window);
+    window->peer = peer;
+    peer->Sync(ALL_CHANGES);
+}
+
+void QtBackend::WindowDestroyed(HWND window)
+{
+    {
+        std::lock_guard lock(m_changedMutex);
+        std::erase(m_changed, window);
+    }
+    Peer* peer = PeerOf(window);
+    window->peer = nullptr;
+    if (auto* widget = dynamic_cast<PeerWidget*>(peer))
+        widget->Detach();
+    delete peer;
+}
+
+void QtBackend::WindowChanged(HWND window, UINT changes)
+{
+    if (window->pendingChanges.fetch_or(changes, std::memory_order_acq_rel) != 0)
+        return;
+    {
+        std::lock_guard lock(m_changedMutex);
+        m_changed.push_back(window);
+    }
+    if (!m_flushPending.exchange(true, std::memory_order_acq_rel))
+        m_dispatcher->wakeUp();
+}
+
+void QtBackend::CatchUp()
+{
+    FlushChangesByFrame();
+    m_calls.RunAll();
+}
+
+void QtBackend::FlushChangesByFrame()
+{
+    if (!m_flushPending.load(std::memory_order_acquire))
+        return;
+    const qint64 since = m_sinceFlush.isValid() ? m_sinceFlush.elapsed() : FRAME_INTERVAL_MS;
+    if (since >= FRAME_INTERVAL_MS)
+        FlushChanges();
+    else if (!m_nextFrame.isActive())
+        m_nextFrame.start(static_cast<int>(FRAME_INTERVAL_MS - since));
+}
+
+void QtBackend::FlushChanges()
+{
+    m_sinceFlush.start();
+    m_flushPending.store(false, std::memory_order_release);
+    std::vector<HWND> changed;
+    {
+        std::lock_guard lock(m_changedMutex);
+        changed.swap(m_changed);
+    }
+    for (HWND window : changed) {
+        const UINT changes = window->pendingChanges.exchange(0, std::memory_order_acq_rel);
+        if (Peer* peer = PeerOf(window); peer && changes)
+            peer->Sync(changes);
+    }
+}
+
+void QtBackend::UpdateNow(HWND window)
+{
+    FlushChanges();
+    if (QWidget* widget = WidgetOf(TopLevelOf(window)))
+        QCoreApplication::sendPostedEvents(widget, QEvent::UpdateRequest);
+}
+
+void QtBackend::Post(std::function<void()> call)
+{
+    m_calls.Push(std::move(call));
+    m_dispatcher->wakeUp();
+}
+
+void QtBackend::RunModalLoop(HWND dialog, const std::atomic<bool>& ended)
+{
+    while (!ended.load()) {
+        QEventLoop loop;
+        m_loops[dialog].push_back(&loop);
+        loop.exec();
+        std::erase(m_loops[dialog], &loop);
+    }
+    m_loops.erase(dialog);
+}
+
+void QtBackend::WakeModalLoop(HWND dialog)
+{
+    Post([this, dialog] {
+        if (const auto found = m_loops.find(dialog); found != m_loops.end()) {
+            for (QEventLoop* loop : found->second)
+                loop->exit();
+        }
+    });
+}
+
+int QtBackend::ScreenDpi(HWND window, int index)
+{
+    const QWidget* widget = WidgetOf(window);
+    const QScreen* screen = widget ? widget->screen() : QGuiApplication::primaryScreen();
+    const qreal dpi = index == LOGPIXELSX ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
+    return qRound(dpi * screen->devicePixelRatio());
+}
+
+RECT QtBackend::ScreenWorkArea()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
+void* QtBackend::PaintContext(HWND window)
+{
+    auto* dialog = dynamic_cast<DialogWidget*>(WidgetOf(window));
+    return dialog ? dialog->Painter() : nullptr;
+}
+
+void QtBackend::EraseBackground(HDC dc)
+{
+    QPainter* painter = PainterOf(dc);
+    if (QWidget* widget = WidgetOf(dc ? dc->window : nullptr); painter && widget)
+        painter->fillRect(widget->rect(), widget->palette().window());
+}
+
+void QtBackend::DrawIcon(HDC dc, int x, int y, HICON icon)
+{
+    if (QPainter* painter = PainterOf(dc))
+        painter->drawPixmap(x, y, m_images.Icon(icon).pixmap(::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)));
+}
+
+void QtBackend::ToolTipTrack(HWND tip, LPCTSTR text, POINT screen)
+{
+    if (auto* peer = dynamic_cast<ToolTipPeer*>(PeerOf(tip)))
+        peer->Track(QString::fromUtf8(text), QPoint(screen.x, screen.y));
+}
+
+void QtBackend::ToolTipHide(HWND tip)
+{
+    if (auto* peer = dynamic_cast<ToolTipPeer*>(PeerOf(tip)))
+        peer->Hide();
+}
+
+// The chosen command is posted, so the command runs once the menu has closed.
+void QtBackend::TrackSystemMenu(HWND window, HMENU menu, POINT screen)
+{
+    auto* popup = new QMenu(WidgetOf(window));
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    for (const HMENU__::Item& item : menu->items) {
+        if (item.flags & MF_SEPARATOR) {
+            popup->addSeparator();
+            continue;
+        }
+        QAction* action = popup->addAction(QString::fromStdString(item.text));
+        action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+        const UINT_PTR id = item.id;
+        connect(action, &QAction::triggered, popup, [window, id, screen] {
+            ::PostMessage(window, WM_SYSCOMMAND, id, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+        });
+    }
+    popup->popup(QPoint(screen.x, screen.y));
+}
+
+void QtBackend::StartSystemMove(HWND window)
+{
+    if (QWidget* widget = WidgetOf(window); widget && widget->windowHandle())
+        widget->windowHandle()->startSystemMove();
+}
+
+}  // namespace framework::qt

@@ -1,0 +1,26 @@
+#pragma once
+// The program's images as Qt pixmaps and icons, loaded from the embedded files by resource id and
+// kept while the backend lives (GUI thread only).
+
+#include "WinTypes.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+#include <map>
+
+namespace framework::qt {
+
+class QtImages {
+public:
+    // A null pixmap when the bitmap or its file is missing.
+    const QPixmap& Bitmap(UINT id);
+    // Every image of the icon: its own file's and the further sizes.
+    const QIcon& Icon(HICON icon);
+
+private:
+    std::map<UINT, QPixmap> m_bitmaps;
+    std::map<UINT, QIcon> m_icons;
+};
+
+}  // namespace framework::qt

@@ -1,0 +1,62 @@
+#include "QtFixture.h"
+
+#include "FrameworkConstants.h"
+
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr int WAIT_LIMIT_MS = 10000;
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { m_application = std::make_unique<QApplication>(m_argc, m_argv); }
+    void TearDown() override { m_application.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[16] = "framework_test";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QApplication> m_application;
+};
+
+[[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace
+
+QtFixture::QtFixture() { framework::SetToolTipInitialDelay(0); }
+
+QtFixture::~QtFixture()
+{
+    framework::SetToolTipInitialDelay(framework::TOOLTIP_INITIAL_DELAY_MS);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool WaitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > WAIT_LIMIT_MS)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+QImage ScreenOf(QWidget* window)
+{
+    QBackingStore* store = window->backingStore();
+    if (!store || !store->paintDevice() || store->paintDevice()->devType() != QInternal::Image)
+        return {};
+    return static_cast<QImage*>(store->paintDevice())->convertToFormat(QImage::Format_RGB32);
+}
+
+QImage BitmapImage(UINT id)
+{
+    return framework::qt::QtBackend::Installed()->Images().Bitmap(id).toImage().convertToFormat(QImage::Format_RGB32);
+}

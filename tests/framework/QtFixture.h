@@ -1,0 +1,32 @@
+#pragma once
+// Qt tests: one QApplication for the test program (the tests run on the offscreen platform), and
+// per test the Qt backend with the program's resources.
+
+#include "QtBackend.h"
+#include "TestPanelDialog.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+class QtFixture : public ::testing::Test {
+protected:
+    QtFixture();
+    ~QtFixture() override;
+
+    framework::ScopedResourceModule m_resources{g_ProgramResources};
+    framework::qt::QtBackend m_backend;
+};
+
+// Handles events until `done` holds; false if it does not within a generous bound (a failure
+// bound, never a measure).
+bool WaitUntil(const std::function<bool()>& done);
+
+// What the window shows: its backing store's pixels, in client coordinates.
+QImage ScreenOf(QWidget* window);
+// A bitmap resource's pixels, as the screen holds them.
+QImage BitmapImage(UINT id);
