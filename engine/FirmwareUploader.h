@@ -1,0 +1,57 @@
+#pragma once
+// The upload engine: streams the embedded firmware image to the selected device slot, polls the
+// device until its flash is written, and tells the outcome.
+
+#include "HidDevice.h"
+#include "WinTypes.h"
+
+#include <cstdint>
+
+class CProgressCtrl;
+
+enum UploadResult : std::int32_t {
+    UPLOAD_SUCCEEDED = 0,
+    UPLOAD_NOT_FOUND = 1,
+    UPLOAD_TIMED_OUT = 2,
+};
+
+// Pauses of the upload.
+inline constexpr DWORD BOOT_PAUSE_MS = 1000;     // between the boot section and the rest
+inline constexpr DWORD POLL_INTERVAL_MS = 500;   // before each status query
+inline constexpr DWORD DONE_DISPLAY_MS = 2000;   // "Done" on the display before it goes idle
+
+// A poll cycle whose count of earlier queries is above this fails, whatever its reply: 26 cycles
+// can succeed, and the 27th query is the last.
+inline constexpr std::int32_t POLL_LIMIT = 25;
+
+// The data phases fill the bar to this; the rest comes with the device's word that it is done.
+inline constexpr std::uint32_t PROGRESS_DATA_SPAN = 90;
+inline constexpr int PROGRESS_DONE = 100;
+
+class CFirmwareUploader {
+public:
+    CFirmwareUploader();
+    ~CFirmwareUploader();
+    CFirmwareUploader(const CFirmwareUploader&) = delete;
+    CFirmwareUploader& operator=(const CFirmwareUploader&) = delete;
+
+    void SelectDevice(std::int32_t index);
+    void SetProgressCtrl(CProgressCtrl* progress);
+
+    // One whole upload: open, stream, poll, finish, close. An UploadResult.
+    std::int32_t Run();
+
+    void SetProgress(std::uint32_t total, std::uint32_t done);
+    void ResetImageCursor();
+    void ReadImage(std::uint8_t* buffer, std::uint32_t count);
+
+private:
+    bool Upload();
+    // Sends image bytes from the cursor on, in data messages, until `end`.
+    void SendSection(CHidDevice& device, std::uint8_t* message, std::uint32_t& bytesSent, std::uint32_t end);
+
+    CHidDevice m_devices[MAX_HID_DEVICES];
+    CProgressCtrl* m_pProgress;
+    std::int32_t m_selectedDevice;
+    std::uint32_t m_imageCursor;
+};

@@ -1,0 +1,122 @@
+#include "UploadWorld.h"
+
+namespace {
+constexpr UINT WM_RUN_SCRIPT = WM_APP + 1;
+constexpr RECT kProgressRect = {0, 431 - 18, 800, 431};
+}  // namespace
+
+BEGIN_MESSAGE_MAP(PanelDialog, CDialog)
+ON_MESSAGE(WM_RUN_SCRIPT, &PanelDialog::OnRunScript)
+END_MESSAGE_MAP()
+
+BOOL PanelDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_progress.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | PBS_SMOOTH, kProgressRect, this, IDC_PROGRESS);
+    StatusPanel::InitStatusPanel(this);
+    // The panel is the process's: whatever an earlier dialog of this test process left it in,
+    // burning is always entered, and idle then is too.
+    StatusPanel::SetPanelState(PANEL_BURNING);
+    StatusPanel::SetPanelState(PANEL_IDLE);
+    m_progress.SetRange(0, 100);
+    m_progress.SetPos(0);
+    PostMessage(WM_RUN_SCRIPT);
+    return TRUE;
+}
+
+LRESULT PanelDialog::OnRunScript(WPARAM, LPARAM)
+{
+    if (script)
+        script();
+    EndDialog(IDOK);
+    return 0;
+}
+
+UploadWorld::UploadWorld(const std::vector<sim::DeviceScript>& devices)
+    : m_host(std::make_shared<sim::SimHost>()), m_useHost(m_host), m_useClock(m_clock)
+{
+    for (const auto& device : devices)
+        m_host->Attach(device);
+    m_backend.SetObserver(this);
+}
+
+UploadWorld::~UploadWorld() { m_backend.SetObserver(nullptr); }
+
+void UploadWorld::Run(const std::function<void(CFirmwareUploader&, PanelDialog&)>& body, bool withProgress)
+{
+    PanelDialog dialog;
+    CFirmwareUploader uploader;
+    uploader.SelectDevice(0);
+    if (withProgress)
+        uploader.SetProgressCtrl(&dialog.m_progress);
+    dialog.script = [&] { body(uploader, dialog); };
+    m_dialog = &dialog;
+    dialog.DoModal();
+    m_dialog = nullptr;
+}
+
+std::int32_t UploadWorld::Upload(bool withProgress)
+{
+    std::int32_t result = -1;
+    Run([&](CFirmwareUploader& uploader, PanelDialog&) { result = uploader.Run(); }, withProgress);
+    return result;
+}
+
+long long UploadWorld::NowMs() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.Now()).count();
+}
+
+std::vector<Seen> UploadWorld::SeenSince(std::size_t first) const
+{
+    std::lock_guard lock(m_mutex);
+    return {m_seen.begin() + static_cast<std::ptrdiff_t>(std::min(first, m_seen.size())), m_seen.end()};
+}
+
+std::vector<int> UploadWorld::ProgressPositions() const
+{
+    std::vector<int> positions;
+    for (const Seen& seen : SeenSince())
+        if (seen.what.starts_with("progress "))
+            positions.push_back(std::stoi(seen.what.substr(9)));
+    return positions;
+}
+
+std::vector<std::string> UploadWorld::Boxes() const
+{
+    std::vector<std::string> boxes;
+    for (const Seen& seen : SeenSince())
+        if (seen.what.starts_with("box "))
+            boxes.push_back(seen.what.substr(4));
+    return boxes;
+}
+
+void UploadWorld::WindowChanged(HWND window, UINT changes)
+{
+    if (!m_dialog || !m_dialog->m_hWnd)
+        return;
+    if (window == m_dialog->m_hWnd && (changes & framework::CHANGE_REPAINT))
+        Record("repaint");
+    if (window == m_dialog->m_progress.m_hWnd && (changes & framework::CHANGE_PROGRESS))
+        Record("progress " + std::to_string(::SendMessage(window, PBM_GETPOS, 0, 0)));
+    if ((changes & framework::CHANGE_VISIBLE) && ::IsWindowVisible(window)) {
+        const int id = ::GetDlgCtrlID(window);
+        if (id == IDC_LCD_IDLE || id == IDC_LCD_SENDING || id == IDC_LCD_BURNING || id == IDC_LCD_DONE)
+            Record("image " + std::to_string(id));
+        else if (id >= IDC_LED_0 && id <= IDC_LED_19)
+            Record("led " + std::to_string(id));
+    }
+}
+
+int UploadWorld::MessageBox(LPCTSTR text, UINT)
+{
+    Record(std::string("box ") + text);
+    return IDOK;
+}
+
+void UploadWorld::Record(std::string what)
+{
+    const long long at = NowMs();
+    std::lock_guard lock(m_mutex);
+    m_seen.push_back({at, std::move(what)});
+}
