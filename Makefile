@@ -2,11 +2,12 @@
 PRESETS := default asan tsan
 JOBS    ?= $(shell nproc)
 APP     := build/default/ui/OstrelUploadUtil
+DEMO    := $(APP)-demo
 
 BUILDS := $(addprefix build-,$(PRESETS) release fuzz)
 TESTS  := $(addprefix test-,$(PRESETS))
 
-.PHONY: deps run test fuzz fuzz-run $(BUILDS) $(TESTS)
+.PHONY: deps run demo test fuzz fuzz-run $(BUILDS) $(TESTS)
 
 deps:
 	@scripts/install-deps
@@ -42,3 +43,7 @@ fuzz-run: build-fuzz
 
 run: build-default
 	@if [ -x $(APP) ]; then exec $(APP); else echo "The window is not built yet; 'make test' builds and runs the tests."; fi
+
+# The same tool with the simulated device attached in place of real HID.
+demo: build-default
+	@exec $(DEMO)
