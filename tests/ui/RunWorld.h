@@ -7,6 +7,7 @@
 #include "UploadDlg.h"
 
 #include "Backend.h"
+#include "ScriptedDialog.h"
 
 #include "Clock.h"
 #include "HidHost.h"
@@ -89,9 +90,6 @@ private:
     framework::MessageBoxHandler m_previousBox;
     framework::ThreadLauncher m_previousLauncher;
 };
-
-// What the window ends with when an assertion of its script failed.
-inline constexpr INT_PTR SCRIPT_FAILED = -2;
 
 // The main window with a script run once it is up; a script stopped by a failed assertion ends it.
 class ScriptedUploadDlg : public CUploadDlg {
