@@ -122,16 +122,25 @@ int RunWorld::WorkersStarted()
     return static_cast<int>(m_workers.size());
 }
 
+BEGIN_MESSAGE_MAP(ScriptedUploadDlg, CUploadDlg)
+    ON_MESSAGE(WM_RUN_SCRIPT, &ScriptedUploadDlg::OnRunScript)
+END_MESSAGE_MAP()
+
+// Posted to the window, so a window that closed during its initialisation never runs it.
 BOOL ScriptedUploadDlg::OnInitDialog()
 {
     CUploadDlg::OnInitDialog();
-    framework::CurrentBackend().Post([this] {
-        if (script)
-            script(*this);
-        if (::testing::Test::HasFatalFailure())
-            EndDialog(SCRIPT_FAILED);
-    });
+    PostMessage(WM_RUN_SCRIPT);
     return TRUE;
+}
+
+LRESULT ScriptedUploadDlg::OnRunScript(WPARAM, LPARAM)
+{
+    if (script)
+        script(*this);
+    if (::testing::Test::HasFatalFailure())
+        EndDialog(SCRIPT_FAILED);
+    return 0;
 }
 
 HoldingClock::Point DuringBootPause() { return SleepOf(std::chrono::milliseconds(BOOT_PAUSE_MS)); }

@@ -6,7 +6,6 @@
 
 #include "UploadDlg.h"
 
-#include "Backend.h"
 #include "ScriptedDialog.h"
 
 #include "Clock.h"
@@ -98,6 +97,9 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    LRESULT OnRunScript(WPARAM, LPARAM);
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // The main window's moments a close is tried at, on the virtual clock of a run of the demo's script.
