@@ -27,6 +27,8 @@ std::shared_ptr<sim::SimHost> MakeDemoHost()
     return std::make_shared<sim::SimHost>(script);
 }
 
-const win32::ScopedHidHost g_demoDevice(MakeDemoHost());
+// Installed during static initialisation and never taken back: the host's own slot may already be
+// gone when the program's static objects are destroyed.
+[[maybe_unused]] const bool g_demoDeviceAttached = (win32::InstallHidHost(MakeDemoHost()), true);
 
 }  // namespace
