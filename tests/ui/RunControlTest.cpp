@@ -5,7 +5,7 @@
 #include "RunWorld.h"
 
 #include "FirmwareImage.h"
-#include "HeadlessBackend.h"
+#include "HeadlessFixture.h"
 #include "Resources.h"
 #include "RunControl.h"
 
@@ -16,8 +16,6 @@ namespace {
 using framework::headless::Click;
 using framework::headless::ClickCloseBox;
 using framework::headless::PressKey;
-
-POINT CentreOf(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
 void ClickStart(CWnd& dialog) { Click(dialog.m_hWnd, CentreOf(START_SWITCH_RECT)); }
 
