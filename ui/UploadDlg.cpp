@@ -99,7 +99,8 @@ BOOL CUploadDlg::OnInitDialog()
 
     SetWindowText(UPLOAD_DIALOG_TITLE);
 
-    m_progress.SetRange(0, PROGRESS_RANGE_MAX);
+    // Full when the engine says the device is done.
+    m_progress.SetRange(0, PROGRESS_DONE);
     m_progress.SetPos(0);
     return TRUE;
 }

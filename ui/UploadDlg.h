@@ -15,7 +15,6 @@
 inline constexpr RECT EXIT_SWITCH_RECT = {656, 44, 656 + 59, 44 + 56};
 inline constexpr RECT START_SWITCH_RECT = {659, 214, 659 + 55, 214 + 55};
 inline constexpr int PROGRESS_BAR_HEIGHT = 18;
-inline constexpr int PROGRESS_RANGE_MAX = 100;
 inline constexpr int REQUIRED_DPI = 96;
 
 inline constexpr LPCTSTR UPLOAD_DIALOG_TITLE = "Pelmark Update - Software Version 1.05";
