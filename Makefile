@@ -2,11 +2,12 @@
 PRESETS := default asan tsan
 JOBS    ?= $(shell nproc)
 APP     := build/default/ui/OstrelUploadUtil
+DEMO    := $(APP)-demo
 
 BUILDS := $(addprefix build-,$(PRESETS) release fuzz)
 TESTS  := $(addprefix test-,$(PRESETS))
 
-.PHONY: deps run test fuzz fuzz-run package $(BUILDS) $(TESTS)
+.PHONY: deps run demo test fuzz fuzz-run package $(BUILDS) $(TESTS)
 
 deps:
 	@scripts/install-deps
@@ -41,8 +42,12 @@ fuzz-run: build-fuzz
 	done
 
 run: build-default
-	@if [ -x $(APP) ]; then exec $(APP); else echo "The window is not built yet; 'make test' builds and runs the tests."; fi
+	@exec $(APP)
 
 # The .deb, from the release build: build/package/ostrel-upload-util_<version>_<arch>.deb.
 package: build-release
 	cpack --config build/release/CPackConfig.cmake -B build/package
+
+# The same tool with the simulated device attached in place of real HID.
+demo: build-default
+	@exec $(DEMO)

@@ -1,0 +1,56 @@
+// A whole run on screen: Start clicked, the window closed mid-run, the real completion box
+// clicked away, and only then the window gone.
+
+#include "QtFixture.h"
+#include "RunWorld.h"
+
+#include "FirmwareImage.h"
+#include "RunControl.h"
+#include "resource.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QWindow>
+
+using framework::qt::WidgetOf;
+
+class QtRunTest : public QtFixture {
+protected:
+    QtRunTest() { m_app.m_pMainWnd = &m_dialog; }
+
+    RunWorld m_world{FLASHING_DEVICE};
+    CWinApp m_app;
+    ScriptedUploadDlg m_dialog;
+};
+
+TEST_F(QtRunTest, CloseDuringARunEndsTheWindowOnceItsBoxIsDismissed)
+{
+    m_world.showBoxes = true;
+    m_dialog.script = [this](ScriptedUploadDlg& d) {
+        QWidget* window = WidgetOf(d);
+        ASSERT_TRUE(WaitUntil([window] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+        m_world.Clock().HoldAt(DuringMainSection(), m_world.clockHold);
+        const QPoint start((START_SWITCH_RECT.left + START_SWITCH_RECT.right) / 2,
+                           (START_SWITCH_RECT.top + START_SWITCH_RECT.bottom) / 2);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, start);
+        ASSERT_TRUE(m_world.clockHold.WaitUntilHeld());
+        EXPECT_TRUE(WaitUntil([&d] { return d.GetDlgItem(IDC_PROGRESS)->SendMessage(PBM_GETPOS) > 0; })) << "the bar moves";
+
+        window->close();
+        EXPECT_TRUE(WaitUntil([window] { return window->isVisible(); }));
+        m_world.clockHold.Release();
+
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(WaitUntil([&box] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr; }));
+        EXPECT_EQ(box->text(), RUN_SUCCEEDED_TEXT);
+        EXPECT_TRUE(window->isVisible()) << "up while the box is open";
+        // Past the box's modality, as a click the window system let through would come.
+        QTest::mouseClick(WidgetOf(*d.GetDlgItem(IDC_START_BUTTON)), Qt::LeftButton);
+        EXPECT_EQ(m_world.WorkersStarted(), 1);
+        box->button(QMessageBox::Ok)->click();
+    };
+    EXPECT_EQ(m_dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(g_Busy.load(), 0);
+    EXPECT_TRUE(m_world.Host().Device(0).Model().Matches({g_FirmwareImage, FIRMWARE_IMAGE_SIZE}));
+}

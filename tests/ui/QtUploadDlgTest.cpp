@@ -1,0 +1,217 @@
+// The main window on screen, driven with Qt's own input: its state at start, Enter, Esc, the close
+// box and the Exit switch, the switches' pressed images, the three tooltips, and the About box
+// from the system menu.
+
+#include "QtFixture.h"
+#include "RunWorld.h"
+
+#include "resource.h"
+
+#include <QAbstractButton>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <QWindow>
+
+#include <string>
+#include <vector>
+
+using framework::qt::WidgetOf;
+
+namespace {
+
+constexpr QPoint ON_PICTURE(100, 100);
+constexpr QPoint ON_STATUS_IMAGE(300, 150);
+constexpr RECT STATUS_IMAGE = {281, 145, 404, 169};
+constexpr int LED_CONTROLS[] = {IDC_LED_0,  IDC_LED_1,  IDC_LED_2,  IDC_LED_3,  IDC_LED_4,  IDC_LED_5,  IDC_LED_6,
+                                IDC_LED_7,  IDC_LED_8,  IDC_LED_9,  IDC_LED_10, IDC_LED_11, IDC_LED_12, IDC_LED_13,
+                                IDC_LED_14, IDC_LED_15, IDC_LED_16, IDC_LED_17, IDC_LED_18, IDC_LED_19};
+
+QPoint CentreOf(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+QRect RectOf(const RECT& rect) { return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top}; }
+
+QWindow* WindowOf(HWND window)
+{
+    QWidget* widget = WidgetOf(window);
+    return widget ? widget->windowHandle() : nullptr;
+}
+
+QWindow* Shown(HWND window)
+{
+    EXPECT_TRUE(WaitUntil([window] { return WindowOf(window) && WindowOf(window)->isExposed(); }));
+    return WindowOf(window);
+}
+
+bool Shows(CWnd& dialog, const RECT& where, UINT bitmap)
+{
+    return ScreenOf(WidgetOf(dialog)).copy(RectOf(where)) == BitmapImage(bitmap);
+}
+
+std::vector<std::string> TextsOf(const QMenu& menu)
+{
+    std::vector<std::string> texts;
+    for (const QAction* action : menu.actions())
+        texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    return texts;
+}
+
+}  // namespace
+
+class QtUploadDlgTest : public QtFixture {
+protected:
+    QtUploadDlgTest() { m_app.m_pMainWnd = &m_dialog; }
+
+    INT_PTR Run(std::function<void(ScriptedUploadDlg&, QWindow*)> script)
+    {
+        m_dialog.script = [script](ScriptedUploadDlg& d) { script(d, Shown(d.m_hWnd)); };
+        return m_dialog.DoModal();
+    }
+
+    RunWorld m_world{FLASHING_DEVICE};
+    CWinApp m_app;
+    ScriptedUploadDlg m_dialog;
+};
+
+TEST_F(QtUploadDlgTest, StartsIdleWithAnEmptyBarAndItsTitle)
+{
+    Run([](ScriptedUploadDlg& d, QWindow* w) {
+        EXPECT_TRUE(WaitUntil([&d] { return Shows(d, STATUS_IMAGE, IDB_LCD_IDLE); })) << "the idle image on the display";
+        for (const int id : {IDC_LCD_SENDING, IDC_LCD_BURNING, IDC_LCD_DONE})
+            EXPECT_FALSE(d.GetDlgItem(id)->IsWindowVisible()) << id;
+        for (const int id : LED_CONTROLS)
+            EXPECT_FALSE(d.GetDlgItem(id)->IsWindowVisible()) << id;
+        CWnd* bar = d.GetDlgItem(IDC_PROGRESS);
+        EXPECT_EQ(bar->SendMessage(PBM_GETPOS), 0);
+        EXPECT_EQ(bar->SendMessage(PBM_GETRANGE, FALSE), 100);
+        RECT client;
+        RECT barRect;
+        d.GetClientRect(&client);
+        bar->GetWindowRect(&barRect);
+        d.ScreenToClient(&barRect);
+        EXPECT_EQ(RectOf(barRect), QRect(0, client.bottom - PROGRESS_BAR_HEIGHT, client.right, PROGRESS_BAR_HEIGHT));
+        EXPECT_EQ(w->title(), UPLOAD_DIALOG_TITLE);
+        EXPECT_FALSE(w->icon().isNull());
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+}
+
+TEST_F(QtUploadDlgTest, EnterDoesNothingEscTheCloseBoxAndTheExitSwitchClose)
+{
+    const struct {
+        const char* name;
+        std::function<void(ScriptedUploadDlg&, QWindow*)> action;
+        INT_PTR result;
+    } endings[] = {
+        {"Esc", [](ScriptedUploadDlg&, QWindow* w) { QTest::keyClick(w, Qt::Key_Escape); }, IDCANCEL},
+        {"Enter, then Esc",
+         [](ScriptedUploadDlg& d, QWindow* w) {
+             QTest::keyClick(w, Qt::Key_Return);
+             EXPECT_TRUE(d.IsWindowVisible()) << "Enter leaves the window up";
+             QTest::keyClick(w, Qt::Key_Escape);
+         },
+         IDCANCEL},
+        {"close box", [](ScriptedUploadDlg& d, QWindow*) { WidgetOf(d)->close(); }, IDCANCEL},
+        {"Exit switch", [](ScriptedUploadDlg&, QWindow* w) { QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(EXIT_SWITCH_RECT)); }, IDOK},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        ScriptedUploadDlg dialog;
+        dialog.script = [&ending](ScriptedUploadDlg& d) { ending.action(d, Shown(d.m_hWnd)); };
+        EXPECT_EQ(dialog.DoModal(), ending.result);
+    }
+    EXPECT_EQ(m_world.WorkersStarted(), 0) << "Enter starts nothing";
+}
+
+TEST_F(QtUploadDlgTest, SwitchShowsItsPressedImageWhileHeld)
+{
+    const struct {
+        RECT where;
+        UINT up;
+        UINT down;
+    } switches[] = {{START_SWITCH_RECT, IDB_BOOST_UP, IDB_BOOST_DOWN}, {EXIT_SWITCH_RECT, IDB_EDIT_UP, IDB_EDIT_DOWN}};
+    const INT_PTR result = Run([&switches](ScriptedUploadDlg& d, QWindow* w) {
+        for (const auto& s : switches) {
+            EXPECT_TRUE(WaitUntil([&] { return Shows(d, s.where, s.up); })) << "over the picture, unpressed";
+            QTest::mousePress(w, Qt::LeftButton, {}, CentreOf(s.where));
+            EXPECT_TRUE(WaitUntil([&] { return Shows(d, s.where, s.down); })) << "pressed";
+            // Released off the switch: no click.
+            QTest::mouseRelease(w, Qt::LeftButton, {}, ON_PICTURE);
+            EXPECT_TRUE(WaitUntil([&] { return Shows(d, s.where, s.up); })) << "released";
+        }
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(m_world.WorkersStarted(), 0);
+}
+
+TEST_F(QtUploadDlgTest, TooltipsShowTheToolUnderThePointer)
+{
+    Run([](ScriptedUploadDlg&, QWindow* w) {
+        const struct {
+            QPoint where;
+            QString text;
+        } placements[] = {
+            {CentreOf(EXIT_SWITCH_RECT), EXIT_TIP_TEXT},
+            {ON_PICTURE, PANEL_TIP_TEXT},
+            {CentreOf(START_SWITCH_RECT), START_TIP_TEXT},
+            {ON_STATUS_IMAGE, PANEL_TIP_TEXT},
+        };
+        QTest::mouseMove(w, QPoint(1, 1));
+        for (const auto& placement : placements) {
+            QTest::mouseMove(w, placement.where);
+            EXPECT_TRUE(WaitUntil([&placement] { return QToolTip::isVisible() && QToolTip::text() == placement.text; }))
+                << placement.text.toStdString() << " shows; now " << QToolTip::text().toStdString();
+        }
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+}
+
+TEST_F(QtUploadDlgTest, SystemMenuEndsWithTheAboutItemWhichOpensTheAboutBox)
+{
+    const struct {
+        const char* name;
+        std::function<void(QWidget* about, QWindow* window)> close;
+    } closings[] = {
+        {"OK",
+         [](QWidget* about, QWindow* window) {
+             auto* ok = WidgetOf(::GetDlgItem(::GetParent(::GetFocus()), IDOK));
+             ASSERT_NE(ok, nullptr);
+             QTest::mouseClick(window, Qt::LeftButton, {}, ok->mapTo(about, ok->rect().center()));
+         }},
+        {"Enter", [](QWidget*, QWindow* window) { QTest::keyClick(window, Qt::Key_Return); }},
+        {"Esc", [](QWidget*, QWindow* window) { QTest::keyClick(window, Qt::Key_Escape); }},
+    };
+    Run([&closings](ScriptedUploadDlg& d, QWindow* w) {
+        for (const auto& closing : closings) {
+            SCOPED_TRACE(closing.name);
+            QTest::mouseClick(w, Qt::RightButton, {}, ON_PICTURE);
+            QMenu* menu = nullptr;
+            ASSERT_TRUE(WaitUntil([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+            const std::vector<std::string> texts = TextsOf(*menu);
+            ASSERT_GE(texts.size(), 2u);
+            EXPECT_EQ(texts[texts.size() - 2], "-");
+            EXPECT_EQ(texts.back(), "&About OstrelUploadUtil...");
+
+            // The box runs its own modal loop: it is closed from inside it.
+            bool shown = false;
+            QTimer::singleShot(0, [&] {
+                QWidget* about = nullptr;
+                ASSERT_TRUE(WaitUntil([&about, &d] {
+                    about = QApplication::activeModalWidget();
+                    return about && about != WidgetOf(d) && about->windowHandle() && about->windowHandle()->isExposed();
+                }));
+                shown = about->windowTitle() == "About OstrelUploadUtil";
+                CString ok;
+                CWnd::FromHandle(::GetDlgItem(::GetParent(::GetFocus()), IDOK))->GetWindowText(ok);
+                EXPECT_STREQ(ok, "OK");
+                closing.close(about, about->windowHandle());
+            });
+            menu->actions().back()->trigger();
+            menu->close();
+            EXPECT_TRUE(WaitUntil([&shown] { return shown; })) << "the About box opened";
+            EXPECT_TRUE(WaitUntil([&d] { return QApplication::activeModalWidget() == WidgetOf(d); })) << "and closed";
+        }
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+}

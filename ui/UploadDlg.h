@@ -1,0 +1,69 @@
+#pragma once
+// The main window: a picture of the device's front panel whose Edit and Boost switches are live
+// (Exit and Start), with the status panel over its display, a progress bar along the bottom and
+// three tooltips.
+
+#include "FirmwareUploader.h"
+#include "Framework.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+// Where the switches and the bar land, in client pixels: exactly over the pictured switches,
+// whose pixels the unpressed images copy.
+inline constexpr RECT EXIT_SWITCH_RECT = {656, 44, 656 + 59, 44 + 56};
+inline constexpr RECT START_SWITCH_RECT = {659, 214, 659 + 55, 214 + 55};
+inline constexpr int PROGRESS_BAR_HEIGHT = 18;
+inline constexpr int REQUIRED_DPI = 96;
+
+inline constexpr LPCTSTR UPLOAD_DIALOG_TITLE = "Pelmark Update - Software Version 1.05";
+inline constexpr LPCTSTR EXIT_TIP_TEXT = "Exit";
+inline constexpr LPCTSTR START_TIP_TEXT = "Start Software Update";
+inline constexpr LPCTSTR PANEL_TIP_TEXT = "Use Boost to Update Software and Edit to Exit";
+inline constexpr LPCTSTR DPI_REFUSAL_TEXT = "This program only support 96 dpi display !!!\n\nSet the dpi to 96 and try again";
+
+// A close asked for during a run waits for the run to end; this often it looks again.
+inline constexpr std::chrono::milliseconds CLOSE_RECHECK_INTERVAL{20};
+// Posted once the run a close waited for is over.
+inline constexpr UINT WM_RUN_OVER = WM_APP + 0x100;
+
+class CUploadDlg : public CDialog {
+public:
+    explicit CUploadDlg(CWnd* parent = nullptr);
+    ~CUploadDlg() override;
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+    afx_msg void OnSysCommand(UINT id, LPARAM lParam);
+    afx_msg void OnPaint();
+    afx_msg HCURSOR OnQueryDragIcon();
+    afx_msg void OnExit();
+    afx_msg void OnStartUpdate();
+    afx_msg LRESULT OnRunOver(WPARAM, LPARAM);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Ends the dialog with `result` now, or once the run in progress is over: the worker uses the
+    // engine, the progress bar and the panel's controls until it clears g_Busy.
+    void EndWhenIdle(int result);
+
+    CBitmapButton m_btnExit;
+    CBitmapButton m_btnStart;
+    HICON m_hIcon;
+    CFirmwareUploader m_uploader;
+    std::unique_ptr<CToolTipCtrl> m_pExitTip;
+    std::unique_ptr<CToolTipCtrl> m_pStartTip;
+    std::unique_ptr<CToolTipCtrl> m_pPanelTip;
+    CProgressCtrl m_progress;
+
+    int m_deferredResult = IDCANCEL;
+    // Declared last, so it is stopped and joined before anything above goes.
+    std::jthread m_runWatch;
+};
