@@ -1,0 +1,146 @@
+// The built pelmark-flash against each scenario of the simulated device, on the virtual clock:
+// its exit status, its outputs and the shape of its report log.
+
+#include "FirmwareUploader.h"
+#include "HidDevice.h"
+#include "RunControl.h"
+#include "UploadMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int EXIT_USAGE_ERROR = 64;
+// In an out line's hex: the header, report ID byte included, comes before the command.
+constexpr std::size_t kCommandHexOffset = 2 * SYSEX_HEADER_BYTES;
+constexpr std::string_view kOut = " out ";
+
+struct FlashRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> log;
+};
+
+std::string ReadAll(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+class PelmarkFlashTest : public ::testing::Test {
+protected:
+    PelmarkFlashTest()
+        : m_dir(std::filesystem::temp_directory_path() / ("pelmark-flash-test-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(m_dir);
+    }
+    ~PelmarkFlashTest() override { std::filesystem::remove_all(m_dir); }
+
+    FlashRun Flash(const std::string& args)
+    {
+        const auto log = m_dir / "log", out = m_dir / "out", err = m_dir / "err";
+        std::filesystem::remove(log);
+        const std::string command = std::string(PELMARK_FLASH) + " " + args + " --log " + log.string() + " >" +
+                                    out.string() + " 2>" + err.string() + " </dev/null";
+        FlashRun run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = ReadAll(out);
+        run.err = ReadAll(err);
+        std::istringstream lines(ReadAll(log));
+        for (std::string line; std::getline(lines, line);)
+            run.log.push_back(line);
+        return run;
+    }
+
+    std::filesystem::path m_dir;
+};
+
+int CountLines(const std::vector<std::string>& log, const std::string& direction)
+{
+    int n = 0;
+    for (const std::string& line : log)
+        n += line.find(" " + direction + " ") != std::string::npos;
+    return n;
+}
+
+int CountCommand(const std::vector<std::string>& log, std::uint8_t command)
+{
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", command);
+    int n = 0;
+    for (const std::string& line : log) {
+        const std::size_t at = line.find(kOut);
+        n += at != std::string::npos && line.compare(at + kOut.size() + kCommandHexOffset, 2, hex) == 0;
+    }
+    return n;
+}
+
+struct Scenario {
+    const char* spec;
+    int status;
+    const char* text;
+    int outLines;  // -1: not checked
+    int queries;   // -1: not checked
+    int finishes;
+    int timeouts;
+};
+
+}  // namespace
+
+TEST_F(PelmarkFlashTest, EachScenarioEndsWithItsResultTextAndLog)
+{
+    const Scenario scenarios[] = {
+        {"", UPLOAD_SUCCEEDED, RUN_SUCCEEDED_TEXT, 20580, 1, 1, 0},
+        {"=flash-after=26", UPLOAD_SUCCEEDED, RUN_SUCCEEDED_TEXT, -1, 26, 1, 0},
+        {"=flash-after=27", UPLOAD_TIMED_OUT, RUN_TIMED_OUT_TEXT, -1, 27, 0, 0},
+        {"=silent", UPLOAD_TIMED_OUT, RUN_TIMED_OUT_TEXT, -1, 27, 0, 27},
+        {"=absent", UPLOAD_NOT_FOUND, RUN_NOT_FOUND_TEXT, 0, 0, 0, 0},
+        {"=unplug-after=5000", UPLOAD_TIMED_OUT, RUN_TIMED_OUT_TEXT, 5000, -1, 0, -1},
+        {"=report-bytes=4096", UPLOAD_SUCCEEDED, RUN_SUCCEEDED_TEXT, 20580, 1, 1, 0},
+    };
+    for (const Scenario& s : scenarios) {
+        SCOPED_TRACE(s.spec);
+        const FlashRun run = Flash(std::string("--simulate") + s.spec + " --virtual-time");
+        EXPECT_EQ(run.status, s.status) << run.err;
+        EXPECT_EQ(run.out, std::string(s.text) + "\n");
+        if (s.outLines >= 0) {
+            EXPECT_EQ(CountLines(run.log, "out"), s.outLines);
+        }
+        if (s.queries >= 0) {
+            EXPECT_EQ(CountCommand(run.log, CMD_QUERY_STATUS), s.queries);
+        }
+        EXPECT_EQ(CountCommand(run.log, CMD_FINISH), s.finishes);
+        if (s.timeouts >= 0) {
+            int timeoutLines = 0;
+            for (const std::string& line : run.log)
+                timeoutLines += line.ends_with(" in timeout");
+            EXPECT_EQ(timeoutLines, s.timeouts);
+            EXPECT_EQ(Count(run.err, HID_READ_TIMEOUT_TEXT), s.timeouts);
+        }
+        if (s.status == UPLOAD_NOT_FOUND) {
+            EXPECT_TRUE(run.log.empty());
+        }
+    }
+}
