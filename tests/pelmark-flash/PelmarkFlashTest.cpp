@@ -144,3 +144,27 @@ TEST_F(PelmarkFlashTest, EachScenarioEndsWithItsResultTextAndLog)
         }
     }
 }
+
+TEST_F(PelmarkFlashTest, AnUnknownDeviceKeyIsAUsageError)
+{
+    const FlashRun run = Flash("--simulate=flash-after=2,bogus --virtual-time");
+    EXPECT_EQ(run.status, EXIT_USAGE_ERROR);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("bogus"), std::string::npos) << run.err;
+}
+
+TEST_F(PelmarkFlashTest, ListsEveryInterfaceWithItsIdsAndLengths)
+{
+    const FlashRun run = Flash("--list --simulate=other-ids");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "sim:hidraw0  vendor 1220 product 0005  input 65 output 65  read/write yes\n"
+              "sim:hidraw1  vendor 1220 product 0004  input 65 output 65  read/write yes\n");
+}
+
+TEST_F(PelmarkFlashTest, TellsTheVersionOfTheVersionBlock)
+{
+    const FlashRun run = Flash("--version");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "pelmark-flash 1.0.0.1\n");
+}
