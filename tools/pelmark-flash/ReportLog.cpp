@@ -90,15 +90,19 @@ void ReportLog::Line(const char* direction, std::span<const std::uint8_t> bytes,
     std::lock_guard lock(m_mutex);
     const win32::Clock::Duration now = win32::CurrentClock().Now();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_origin.value_or(now)).count();
-    std::string line = std::to_string(ms) + " " + direction + " ";
+    std::string& line = m_line;
+    line = std::to_string(ms) + " " + direction + " ";
     if (text)
         line += text;
+    // Reports can be kilobytes long: the digits go straight into place.
+    std::size_t at = line.size();
+    line.resize(at + 2 * bytes.size() + 1);
     for (const std::uint8_t byte : bytes) {
-        line += kHexDigits[byte >> 4];
-        line += kHexDigits[byte & 0xF];
+        line[at++] = kHexDigits[byte >> 4];
+        line[at++] = kHexDigits[byte & 0xF];
     }
-    line += '\n';
-    std::fputs(line.c_str(), m_file);
+    line[at] = '\n';
+    std::fwrite(line.data(), 1, line.size(), m_file);
 }
 
 std::vector<std::string> LoggingHidHost::Enumerate()

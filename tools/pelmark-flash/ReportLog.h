@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 class ReportLog {
 public:
@@ -26,6 +27,7 @@ private:
     std::FILE* m_file;
     std::mutex m_mutex;
     std::optional<win32::Clock::Duration> m_origin;
+    std::string m_line;  // reused, so a long report costs no allocation per line
 };
 
 class LoggingHidHost final : public win32::HidHost {
