@@ -99,6 +99,7 @@ int CountCommand(const std::vector<std::string>& log, std::uint8_t command)
 }
 
 struct Scenario {
+    const char* name;
     const char* spec;
     bool logged;  // a log of kilobyte reports would only slow the sanitizer builds down
     int status;
@@ -106,48 +107,52 @@ struct Scenario {
     int outLines;  // -1: not checked
     int queries;   // -1: not checked
     int finishes;  // -1: not checked
-    int timeouts;
+    int timeouts;  // -1: not checked
+};
+
+const Scenario kScenarios[] = {
+    {"Ok", "", true, UPLOAD_SUCCEEDED, RUN_SUCCEEDED_TEXT, 20580, 1, 1, 0},
+    {"FlashAfter26", "=flash-after=26", true, UPLOAD_SUCCEEDED, RUN_SUCCEEDED_TEXT, -1, 26, 1, 0},
+    {"FlashAfter27", "=flash-after=27", true, UPLOAD_TIMED_OUT, RUN_TIMED_OUT_TEXT, -1, 27, 0, 0},
+    {"Silent", "=silent", true, UPLOAD_TIMED_OUT, RUN_TIMED_OUT_TEXT, -1, 27, 0, 27},
+    {"Absent", "=absent", true, UPLOAD_NOT_FOUND, RUN_NOT_FOUND_TEXT, 0, 0, 0, 0},
+    {"UnplugAfter5000", "=unplug-after=5000", true, UPLOAD_TIMED_OUT, RUN_TIMED_OUT_TEXT, 5000, -1, 0, -1},
+    {"ReportBytes4096", "=report-bytes=4096", false, UPLOAD_SUCCEEDED, RUN_SUCCEEDED_TEXT, -1, -1, -1, -1},
 };
 
 }  // namespace
 
-TEST_F(PelmarkFlashTest, EachScenarioEndsWithItsResultTextAndLog)
+class ScenarioTest : public PelmarkFlashTest, public ::testing::WithParamInterface<Scenario> {};
+
+TEST_P(ScenarioTest, EndsWithItsResultTextAndLog)
 {
-    const Scenario scenarios[] = {
-        {"", true, UPLOAD_SUCCEEDED, RUN_SUCCEEDED_TEXT, 20580, 1, 1, 0},
-        {"=flash-after=26", true, UPLOAD_SUCCEEDED, RUN_SUCCEEDED_TEXT, -1, 26, 1, 0},
-        {"=flash-after=27", true, UPLOAD_TIMED_OUT, RUN_TIMED_OUT_TEXT, -1, 27, 0, 0},
-        {"=silent", true, UPLOAD_TIMED_OUT, RUN_TIMED_OUT_TEXT, -1, 27, 0, 27},
-        {"=absent", true, UPLOAD_NOT_FOUND, RUN_NOT_FOUND_TEXT, 0, 0, 0, 0},
-        {"=unplug-after=5000", true, UPLOAD_TIMED_OUT, RUN_TIMED_OUT_TEXT, 5000, -1, 0, -1},
-        {"=report-bytes=4096", false, UPLOAD_SUCCEEDED, RUN_SUCCEEDED_TEXT, -1, -1, -1, -1},
-    };
-    for (const Scenario& s : scenarios) {
-        SCOPED_TRACE(s.spec);
-        const FlashRun run = Flash(std::string("--simulate") + s.spec + " --virtual-time", s.logged);
-        EXPECT_EQ(run.status, s.status) << run.err;
-        EXPECT_EQ(run.out, std::string(s.text) + "\n");
-        if (s.outLines >= 0) {
-            EXPECT_EQ(CountLines(run.log, "out"), s.outLines);
-        }
-        if (s.queries >= 0) {
-            EXPECT_EQ(CountCommand(run.log, CMD_QUERY_STATUS), s.queries);
-        }
-        if (s.finishes >= 0) {
-            EXPECT_EQ(CountCommand(run.log, CMD_FINISH), s.finishes);
-        }
-        if (s.timeouts >= 0) {
-            int timeoutLines = 0;
-            for (const std::string& line : run.log)
-                timeoutLines += line.ends_with(" in timeout");
-            EXPECT_EQ(timeoutLines, s.timeouts);
-            EXPECT_EQ(Count(run.err, HID_READ_TIMEOUT_TEXT), s.timeouts);
-        }
-        if (s.status == UPLOAD_NOT_FOUND) {
-            EXPECT_TRUE(run.log.empty());
-        }
+    const Scenario& s = GetParam();
+    const FlashRun run = Flash(std::string("--simulate") + s.spec + " --virtual-time", s.logged);
+    EXPECT_EQ(run.status, s.status) << run.err;
+    EXPECT_EQ(run.out, std::string(s.text) + "\n");
+    if (s.outLines >= 0) {
+        EXPECT_EQ(CountLines(run.log, "out"), s.outLines);
+    }
+    if (s.queries >= 0) {
+        EXPECT_EQ(CountCommand(run.log, CMD_QUERY_STATUS), s.queries);
+    }
+    if (s.finishes >= 0) {
+        EXPECT_EQ(CountCommand(run.log, CMD_FINISH), s.finishes);
+    }
+    if (s.timeouts >= 0) {
+        int timeoutLines = 0;
+        for (const std::string& line : run.log)
+            timeoutLines += line.ends_with(" in timeout");
+        EXPECT_EQ(timeoutLines, s.timeouts);
+        EXPECT_EQ(Count(run.err, HID_READ_TIMEOUT_TEXT), s.timeouts);
+    }
+    if (s.status == UPLOAD_NOT_FOUND) {
+        EXPECT_TRUE(run.log.empty());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ScenarioTest, ::testing::ValuesIn(kScenarios),
+                         [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
 TEST_F(PelmarkFlashTest, AnUnknownDeviceKeyIsAUsageError)
 {
