@@ -1,7 +1,13 @@
 // pelmark-sim: the simulated Pelmark as a uhid device, until SIGINT or SIGTERM. Needs write
 // access to /dev/uhid (root, as a rule).
+//
+// usage: pelmark-sim [SPEC]   SPEC: the device's keys, as for pelmark-flash --simulate
+// exit:  0 the device took a whole, clean upload of the embedded image (or no report at all);
+//        1 it could not run, or its model rejected a report or rebuilt another image
 
-#include "FlashDoneResponder.h"
+#include "FirmwareImage.h"
+#include "ModelBehaviour.h"
+#include "Script.h"
 #include "UhidDevice.h"
 
 #include <cerrno>
@@ -31,12 +37,57 @@ void RaisePriority()
                  std::strerror(errno));
 }
 
+// The one Pelmark of `spec`, when the uhid transport can be it: the keys that shape the
+// transport (presence, other devices, report lengths and times, refused writes) are the
+// in-process host's.
+bool UhidScript(const char* spec, sim::DeviceScript& device, std::string& error)
+{
+    sim::Script script;
+    if (!sim::ParseScript(spec, script, error))
+        return false;
+    const sim::DeviceScript plain;
+    if (script.devices.size() != 1)
+        error = "a uhid device is one Pelmark: absent and other-ids do not apply";
+    else if (script.devices[0].outputReportBytes != plain.outputReportBytes ||
+             script.devices[0].inputReportBytes != plain.inputReportBytes ||
+             script.devices[0].reportTime != plain.reportTime || script.devices[0].unplugAfter ||
+             script.devices[0].refuseWritesAfter || script.devices[0].stallWritesAfter)
+        error = "a uhid device has the kernel's report lengths and times: only flash-after, silent, "
+                "bad-header and wrong-status apply";
+    if (!error.empty())
+        return false;
+    device = script.devices[0];
+    return true;
+}
+
+// What the model saw, and whether it was a whole, clean upload of the embedded image.
+bool ReportModel(const sim::PelmarkModel& model)
+{
+    bool clean = true;
+    for (const std::string& error : model.Errors()) {
+        std::fprintf(stderr, "pelmark-sim: %s\n", error.c_str());
+        clean = false;
+    }
+    if (!model.Log().empty() && !model.Matches(std::span(g_FirmwareImage, FIRMWARE_IMAGE_SIZE))) {
+        std::fprintf(stderr, "pelmark-sim: the rebuilt image (%zu bytes) is not the embedded one (%u bytes)\n",
+                     model.Image().size(), FIRMWARE_IMAGE_SIZE);
+        clean = false;
+    }
+    std::fprintf(stderr, "pelmark-sim: the model took %zu reports and %u status queries%s\n", model.Log().size(),
+                 model.Queries(), model.Finished() ? ", then the finish" : "");
+    return clean;
+}
+
 }  // namespace
 
-int main(int argc, char**)
+int main(int argc, char** argv)
 {
-    if (argc != 1) {
-        std::fprintf(stderr, "usage: pelmark-sim\n");
+    sim::DeviceScript script;
+    std::string error;
+    if (argc > 2)
+        error = "one SPEC at most";
+    if (!error.empty() || !UhidScript(argc == 2 ? argv[1] : "", script, error)) {
+        std::fprintf(stderr, "pelmark-sim: %s\nusage: pelmark-sim [SPEC]\n", error.c_str());
         return 1;
     }
 
@@ -52,9 +103,8 @@ int main(int argc, char**)
     }
 
     RaisePriority();
-    sim::uhid::FlashDoneResponder behaviour;
+    sim::uhid::ModelBehaviour behaviour(script);
     sim::uhid::UhidDevice device(behaviour);
-    std::string error;
     if (!device.Create(error) || !device.Run(stopFd, error)) {
         std::fprintf(stderr, "pelmark-sim: %s\n", error.c_str());
         return 1;
@@ -65,5 +115,5 @@ int main(int argc, char**)
                  "pelmark-sim: took %zu output reports (%zu with a report ID 0 in front), sent %zu input reports, "
                  "refused %zu requests\n",
                  stats.outputReports, stats.reportIdsStripped, stats.inputReports, stats.refusedRequests);
-    return 0;
+    return ReportModel(behaviour.Model()) ? 0 : 1;
 }

@@ -1,0 +1,36 @@
+#pragma once
+// The texts and exit statuses of pelmark-flash, in one place.
+
+inline constexpr int EXIT_USAGE = 64;     // a command line we do not understand
+inline constexpr int EXIT_INTERNAL = 70;  // the dialog could not be made from the resources
+
+inline constexpr const char* PROGRAM_NAME = "pelmark-flash";
+
+// The status images, as the display shows them.
+inline constexpr const char* LCD_IDLE_TEXT = "Boost: Update SW / Edit : Exit";
+inline constexpr const char* LCD_SENDING_TEXT = "SW Update";
+inline constexpr const char* LCD_BURNING_TEXT = "Burning Flash";
+inline constexpr const char* LCD_DONE_TEXT = "Done";
+
+inline constexpr const char* USAGE_TEXT =
+    "Usage: pelmark-flash [--simulate[=SPEC] [--virtual-time]] [--log FILE]\n"
+    "       pelmark-flash --list | --version | --help\n"
+    "\n"
+    "Installs the embedded firmware into the Pelmark floor unit.\n"
+    "Exit status: 0 succeeded, 1 device not found, 2 timed out, 64 usage error.\n"
+    "\n"
+    "  --simulate[=SPEC]  attach the simulated device instead of the real ones; SPEC is a\n"
+    "                     comma-separated list of: flash-after=N, silent, bad-header,\n"
+    "                     wrong-status, absent, unplug-after=M, refuse-writes, report-ms=T,\n"
+    "                     report-bytes=L, other-ids\n"
+    "  --virtual-time     run the simulated device on a virtual clock (with --simulate only)\n"
+    "  --log FILE         write every report exchanged to FILE: <ms> out|in <hex>, <ms> in timeout\n"
+    "  --list             list the present HID interfaces and whether they can be opened\n"
+    "  --version          print the version\n"
+    "  --help             print this text\n";
+
+// Where the --list hint sends a user whose Pelmark cannot be opened.
+inline constexpr const char* UDEV_HINT_TEXT =
+    "    install the package's /usr/lib/udev/rules.d/70-pelmark.rules, or copy\n"
+    "    packaging/70-pelmark.rules to /etc/udev/rules.d; then run\n"
+    "    `sudo udevadm control --reload-rules` and replug the device\n";

@@ -1,0 +1,121 @@
+#include "ReportLog.h"
+
+#include "ReportDescriptor.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+class LoggingConnection final : public win32::HidConnection {
+public:
+    LoggingConnection(std::unique_ptr<win32::HidConnection> inner, std::shared_ptr<ReportLog> log)
+        : m_inner(std::move(inner)), m_log(std::move(log))
+    {
+        if (const auto descriptor = m_inner->ReportDescriptor())
+            m_layout = win32::ParseReportDescriptor(*descriptor);
+    }
+
+    std::optional<win32::HidId> Id() override { return m_inner->Id(); }
+    std::optional<std::vector<std::uint8_t>> ReportDescriptor() override { return m_inner->ReportDescriptor(); }
+
+    bool Write(std::span<const std::uint8_t> report) override
+    {
+        const bool written = m_inner->Write(report);
+        if (written)
+            m_log->Out(report);
+        return written;
+    }
+
+    win32::ReadOutcome Read(std::span<std::uint8_t> report, std::size_t& length,
+                            win32::Clock::Duration timeout) override
+    {
+        const win32::ReadOutcome outcome = m_inner->Read(report, length, timeout);
+        switch (outcome) {
+        case win32::ReadOutcome::Report:
+            m_log->In(Delivered(report.first(length)));
+            break;
+        case win32::ReadOutcome::TimedOut:
+            // A read starts with a look that does not wait; only the wait that follows it ends
+            // the read.
+            if (timeout != win32::Clock::Duration::zero())
+                m_log->InTimeout();
+            break;
+        case win32::ReadOutcome::Failed:
+            m_log->InTimeout();
+            break;
+        }
+        return outcome;
+    }
+
+private:
+    // What the layer hands the engine: the report ID 0 in front for a device without numbered
+    // reports, and zeros to the whole input report length.
+    std::vector<std::uint8_t> Delivered(std::span<const std::uint8_t> read) const
+    {
+        std::vector<std::uint8_t> buffer;
+        if (!m_layout || !m_layout->numbered)
+            buffer.push_back(0);
+        buffer.insert(buffer.end(), read.begin(), read.end());
+        if (m_layout && buffer.size() < m_layout->inputBytes)
+            buffer.resize(m_layout->inputBytes, 0);
+        return buffer;
+    }
+
+    std::unique_ptr<win32::HidConnection> m_inner;
+    std::shared_ptr<ReportLog> m_log;
+    std::optional<win32::ReportLayout> m_layout;
+};
+
+}  // namespace
+
+void ReportLog::Start()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_origin)
+        m_origin = win32::CurrentClock().Now();
+}
+
+void ReportLog::Out(std::span<const std::uint8_t> report) { Line("out", report, nullptr); }
+
+void ReportLog::In(std::span<const std::uint8_t> report) { Line("in", report, nullptr); }
+
+void ReportLog::InTimeout() { Line("in", {}, "timeout"); }
+
+void ReportLog::Line(const char* direction, std::span<const std::uint8_t> bytes, const char* text)
+{
+    std::lock_guard lock(m_mutex);
+    const win32::Clock::Duration now = win32::CurrentClock().Now();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_origin.value_or(now)).count();
+    std::string& line = m_line;
+    line = std::to_string(ms) + " " + direction + " ";
+    if (text)
+        line += text;
+    // Reports can be kilobytes long: the digits go straight into place.
+    std::size_t at = line.size();
+    line.resize(at + 2 * bytes.size() + 1);
+    for (const std::uint8_t byte : bytes) {
+        line[at++] = kHexDigits[byte >> 4];
+        line[at++] = kHexDigits[byte & 0xF];
+    }
+    line[at] = '\n';
+    std::fwrite(line.data(), 1, line.size(), m_file);
+}
+
+std::vector<std::string> LoggingHidHost::Enumerate()
+{
+    // The slot's search begins with the enumeration: the log's time starts there.
+    m_log->Start();
+    return m_inner->Enumerate();
+}
+
+std::unique_ptr<win32::HidConnection> LoggingHidHost::Open(const std::string& path)
+{
+    auto connection = m_inner->Open(path);
+    if (!connection)
+        return nullptr;
+    return std::make_unique<LoggingConnection>(std::move(connection), m_log);
+}
