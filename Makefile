@@ -6,7 +6,7 @@ APP     := build/default/ui/OstrelUploadUtil
 BUILDS := $(addprefix build-,$(PRESETS) release fuzz)
 TESTS  := $(addprefix test-,$(PRESETS))
 
-.PHONY: deps run test fuzz fuzz-run package $(BUILDS) $(TESTS)
+.PHONY: deps run test bench fuzz fuzz-run package $(BUILDS) $(TESTS)
 
 deps:
 	@scripts/install-deps
@@ -39,6 +39,10 @@ fuzz-run: build-fuzz
 	    >$(FUZZ_DIR)/$$f.log 2>&1 || { tail -40 $(FUZZ_DIR)/$$f.log; exit 1; }; \
 	  grep -E 'stat::(number_of_executed_units|new_units_added)|Done' $(FUZZ_DIR)/$$f.log | sed "s/^/  /"; \
 	done
+
+# Benchmarks of the release build; their figures go into BENCHMARKS.md.
+bench: build-release
+	@scripts/bench build/release
 
 run: build-default
 	@if [ -x $(APP) ]; then exec $(APP); else echo "The window is not built yet; 'make test' builds and runs the tests."; fi

@@ -75,6 +75,8 @@ int EndToEnd()
     script.reportTime = kUsbFrame;
     script.flashAfterQueries = 1;
     UploadWorld world({script});
+    auto timing = std::make_shared<TimingHost>(win32::CurrentHidHost());
+    win32::ScopedHidHost useTiming(timing);
     win32::RealClock realClock;
     win32::ScopedClock useRealClock(realClock);
 
@@ -101,12 +103,24 @@ int EndToEnd()
             gap -= bootPause;
         missedFrames += gap / kUsbFrame - 1;
     }
+    // How long after a report's frame the host offered the next one: the thread's wake-up from
+    // the frame's sleep and its work on the next report. A frame is missed when this reaches one.
+    const auto writes = timing->Writes();
+    std::vector<double> lateness;
+    for (std::size_t i = 1; i < log.size() && i < writes.size(); ++i) {
+        const sim::Duration late = writes[i].at.time_since_epoch() - log[i - 1].time;
+        if (log[i - 1].command == CMD_DATA && log[i].command == CMD_DATA && late < bootPause)
+            lateness.push_back(Micro(late).count());
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
 
     Print("e2e_reports", reports);
     Print("e2e_polls", polls);
     Print("e2e_missed_frames", missedFrames);
+    Print("e2e_next_write_late_us_median", Percentile(lateness, kPercentileMedian));
+    Print("e2e_next_write_late_us_p99", Percentile(lateness, kPercentile99));
+    Print("e2e_next_write_late_us_max", *std::max_element(lateness.begin(), lateness.end()));
     Print("e2e_peak_rss_mb", static_cast<double>(usage.ru_maxrss) / kKilobytesPerMegabyte);
     Print("e2e_run_ms", took->count());
     Print("e2e_floor_ms", floorMs);
