@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,30 @@ double Percentile(std::vector<double> values, double fraction)
     const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
     return values[at];
+}
+
+// The machine's CPU time so far, idle and in all, from /proc/stat's first line (in ticks).
+struct CpuTimes {
+    double idle = 0;
+    double total = 0;
+};
+
+CpuTimes ReadCpuTimes()
+{
+    constexpr int kIdleField = 3;  // user nice system idle iowait irq softirq steal
+    constexpr int kFields = 8;
+    std::ifstream stat("/proc/stat");
+    std::string cpu;
+    stat >> cpu;
+    CpuTimes times;
+    for (int field = 0; field < kFields; ++field) {
+        double ticks = 0;
+        stat >> ticks;
+        times.total += ticks;
+        if (field == kIdleField)
+            times.idle += ticks;
+    }
+    return times;
 }
 
 // Runs one upload and returns how long Run took, or nothing when it did not deliver the image.
@@ -80,7 +105,9 @@ int EndToEnd()
     win32::RealClock realClock;
     win32::ScopedClock useRealClock(realClock);
 
+    const CpuTimes before = ReadCpuTimes();
     const auto took = TimedUpload(world, true);
+    const CpuTimes after = ReadCpuTimes();
     if (!took)
         return 1;
     const sim::PelmarkModel model = world.Model();
@@ -121,6 +148,8 @@ int EndToEnd()
     Print("e2e_next_write_late_us_median", Percentile(lateness, kPercentileMedian));
     Print("e2e_next_write_late_us_p99", Percentile(lateness, kPercentile99));
     Print("e2e_next_write_late_us_max", *std::max_element(lateness.begin(), lateness.end()));
+    // A busy machine wakes the worker late: how idle it was while the upload ran.
+    Print("e2e_machine_idle_percent", 100 * (after.idle - before.idle) / (after.total - before.total));
     Print("e2e_peak_rss_mb", static_cast<double>(usage.ru_maxrss) / kKilobytesPerMegabyte);
     Print("e2e_run_ms", took->count());
     Print("e2e_floor_ms", floorMs);
