@@ -3,6 +3,7 @@
 //   build/release/tests/bench/upload_bench end-to-end   a full upload, 1 ms per report, real clock
 //   build/release/tests/bench/upload_bench host-cost    a device that costs nothing, virtual clock
 //   build/release/tests/bench/upload_bench start-up     process start to the dialog initialised
+//   build/release/tests/bench/upload_bench wake-up      the machine alone: sleeps to each frame
 // Each prints its figures as name=value lines. Everything runs on the headless backend with the
 // main window's panel dialog (status panel and progress bar), as tests/engine's UploadWorld sets up.
 
@@ -180,6 +181,30 @@ int HostCost(const char* prefix, bool withProgress)
     return 0;
 }
 
+// What the machine itself allows: a thread that does nothing but sleep to the start of each frame
+// on the real clock, as the upload's writes do. The frames it misses, the upload misses too.
+int WakeUp()
+{
+    constexpr int kFrames = 10000;
+    constexpr double kPercent = 100;
+    win32::RealClock clock;
+    std::vector<double> lateness;
+    long long missedFrames = 0;
+    sim::Duration next = (clock.Now() / kUsbFrame + 1) * kUsbFrame;
+    for (int i = 0; i < kFrames; ++i) {
+        clock.SleepUntil(next);
+        const sim::Duration now = clock.Now();
+        lateness.push_back(Micro(now - next).count());
+        const sim::Duration following = (now / kUsbFrame + 1) * kUsbFrame;
+        missedFrames += (following - next) / kUsbFrame - 1;
+        next = following;
+    }
+    Print("wake_up_late_us_median", Percentile(lateness, kPercentileMedian));
+    Print("wake_up_late_us_p99", Percentile(lateness, kPercentile99));
+    Print("wake_up_missed_frames_percent", kPercent * static_cast<double>(missedFrames) / kFrames);
+    return 0;
+}
+
 // The child notes when its dialog has been initialised; the parent, when it started the child.
 constexpr std::string_view kStartUpChild = "start-up-child";
 
@@ -235,8 +260,10 @@ int main(int argc, char** argv)
         return HostCost("headless", true) | HostCost("engine_slot", false);
     if (mode == "start-up")
         return StartUp();
+    if (mode == "wake-up")
+        return WakeUp();
     if (mode == kStartUpChild)
         return StartUpChild();
-    std::fprintf(stderr, "usage: %s end-to-end | host-cost | start-up\n", argv[0]);
+    std::fprintf(stderr, "usage: %s end-to-end | host-cost | start-up | wake-up\n", argv[0]);
     return 2;
 }
