@@ -7,7 +7,7 @@ DEMO    := $(APP)-demo
 BUILDS := $(addprefix build-,$(PRESETS) release fuzz)
 TESTS  := $(addprefix test-,$(PRESETS))
 
-.PHONY: deps run demo test fuzz fuzz-run package $(BUILDS) $(TESTS)
+.PHONY: deps run demo test bench fuzz fuzz-run package $(BUILDS) $(TESTS)
 
 deps:
 	@scripts/install-deps
@@ -40,6 +40,10 @@ fuzz-run: build-fuzz
 	    >$(FUZZ_DIR)/$$f.log 2>&1 || { tail -40 $(FUZZ_DIR)/$$f.log; exit 1; }; \
 	  grep -E 'stat::(number_of_executed_units|new_units_added)|Done' $(FUZZ_DIR)/$$f.log | sed "s/^/  /"; \
 	done
+
+# Benchmarks of the release build; their figures go into BENCHMARKS.md.
+bench: build-release
+	@scripts/bench build/release
 
 run: build-default
 	@exec $(APP)
