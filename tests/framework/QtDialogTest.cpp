@@ -24,33 +24,8 @@ constexpr RECT LED_0 = {167, 166, 171, 170};
 constexpr RECT STATUS_IMAGE = {281, 145, 404, 169};
 
 QPoint CentreOf(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
-QRect RectOf(const RECT& rect) { return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top}; }
 
-QWindow* WindowOf(CWnd& dialog)
-{
-    QWidget* widget = WidgetOf(dialog);
-    return widget ? widget->windowHandle() : nullptr;
-}
 
-// Waits until the dialog is on screen and returns its window.
-QWindow* Shown(CWnd& dialog)
-{
-    EXPECT_TRUE(WaitUntil([&dialog] { return WindowOf(dialog) && WindowOf(dialog)->isExposed(); }));
-    return WindowOf(dialog);
-}
-
-bool Shows(CWnd& dialog, const RECT& where, UINT bitmap)
-{
-    return ScreenOf(WidgetOf(dialog)).copy(RectOf(where)) == BitmapImage(bitmap);
-}
-
-std::vector<std::string> TextsOf(const QMenu& menu)
-{
-    std::vector<std::string> texts;
-    for (const QAction* action : menu.actions())
-        texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
-    return texts;
-}
 
 }  // namespace
 

@@ -2,9 +2,12 @@
 
 #include "FrameworkConstants.h"
 
+#include <QAction>
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QWindow>
 
 #include <memory>
 
@@ -59,4 +62,31 @@ QImage ScreenOf(QWidget* window)
 QImage BitmapImage(UINT id)
 {
     return framework::qt::QtBackend::Installed()->Images().Bitmap(id).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QRect RectOf(const RECT& rect) { return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top}; }
+
+QWindow* WindowOf(HWND window)
+{
+    QWidget* widget = framework::qt::WidgetOf(window);
+    return widget ? widget->windowHandle() : nullptr;
+}
+
+QWindow* Shown(HWND window)
+{
+    EXPECT_TRUE(WaitUntil([window] { return WindowOf(window) && WindowOf(window)->isExposed(); }));
+    return WindowOf(window);
+}
+
+bool Shows(CWnd& dialog, const RECT& where, UINT bitmap)
+{
+    return ScreenOf(framework::qt::WidgetOf(dialog)).copy(RectOf(where)) == BitmapImage(bitmap);
+}
+
+std::vector<std::string> TextsOf(const QMenu& menu)
+{
+    std::vector<std::string> texts;
+    for (const QAction* action : menu.actions())
+        texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    return texts;
 }

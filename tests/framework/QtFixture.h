@@ -12,6 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
+
+class QMenu;
+class QWindow;
 
 class QtFixture : public ::testing::Test {
 protected:
@@ -30,3 +35,13 @@ bool WaitUntil(const std::function<bool()>& done);
 QImage ScreenOf(QWidget* window);
 // A bitmap resource's pixels, as the screen holds them.
 QImage BitmapImage(UINT id);
+
+QRect RectOf(const RECT& rect);
+// The Qt window of a top-level window, once it has one.
+QWindow* WindowOf(HWND window);
+// Waits until the window is on screen and returns it.
+QWindow* Shown(HWND window);
+// Whether the window shows the bitmap at `where`, pixel for pixel.
+bool Shows(CWnd& dialog, const RECT& where, UINT bitmap);
+// A menu's item texts, "-" for a separator.
+std::vector<std::string> TextsOf(const QMenu& menu);

@@ -29,32 +29,8 @@ constexpr int LED_CONTROLS[] = {IDC_LED_0,  IDC_LED_1,  IDC_LED_2,  IDC_LED_3,  
                                 IDC_LED_14, IDC_LED_15, IDC_LED_16, IDC_LED_17, IDC_LED_18, IDC_LED_19};
 
 QPoint CentreOf(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
-QRect RectOf(const RECT& rect) { return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top}; }
 
-QWindow* WindowOf(HWND window)
-{
-    QWidget* widget = WidgetOf(window);
-    return widget ? widget->windowHandle() : nullptr;
-}
 
-QWindow* Shown(HWND window)
-{
-    EXPECT_TRUE(WaitUntil([window] { return WindowOf(window) && WindowOf(window)->isExposed(); }));
-    return WindowOf(window);
-}
-
-bool Shows(CWnd& dialog, const RECT& where, UINT bitmap)
-{
-    return ScreenOf(WidgetOf(dialog)).copy(RectOf(where)) == BitmapImage(bitmap);
-}
-
-std::vector<std::string> TextsOf(const QMenu& menu)
-{
-    std::vector<std::string> texts;
-    for (const QAction* action : menu.actions())
-        texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
-    return texts;
-}
 
 }  // namespace
 
