@@ -25,8 +25,6 @@ constexpr RECT STATUS_IMAGE = {281, 145, 404, 169};
 
 QPoint CentreOf(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
-
-
 }  // namespace
 
 class QtDialogTest : public QtFixture {
