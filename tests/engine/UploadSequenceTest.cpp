@@ -76,9 +76,10 @@ TEST(UploadSequence, ASuccessfulOneQueryUploadSendsTheWholeImageInOrder)
     EXPECT_TRUE(model.Matches({g_FirmwareImage, FIRMWARE_IMAGE_SIZE}));
     EXPECT_TRUE(model.Finished());
 
-    std::vector<std::uint8_t> expected = {CMD_BEGIN};
-    expected.insert(expected.end(), kBootMessages + kMainMessages, CMD_DATA);
-    expected.insert(expected.end(), {CMD_DATA_END, CMD_QUERY_STATUS, CMD_FINISH});
+    std::vector<std::uint8_t> expected(1 + kBootMessages + kMainMessages + 3, CMD_DATA);  // begin, data, the ending
+    expected.front() = CMD_BEGIN;
+    const std::uint8_t ending[] = {CMD_DATA_END, CMD_QUERY_STATUS, CMD_FINISH};
+    std::copy(std::begin(ending), std::end(ending), expected.end() - static_cast<std::ptrdiff_t>(std::size(ending)));
     EXPECT_EQ(Commands(model), expected);
 
     const auto& log = model.Log();
