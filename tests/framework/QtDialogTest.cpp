@@ -117,22 +117,13 @@ TEST_F(QtDialogTest, ImageShownPaintsOverThePictureItOverlaps)
 TEST_F(QtDialogTest, TooltipsShowTheToolUnderThePointer)
 {
     Run([](TestPanelDialog&, QWindow* w) {
-        const struct {
-            QPoint where;
-            QString text;
-        } placements[] = {
+        const ToolTipPlacement placements[] = {
             {CentreOf(TestPanelDialog::EXIT_RECT), TestPanelDialog::EXIT_TIP},
             {ON_PICTURE, TestPanelDialog::PANEL_TIP},
             {CentreOf(TestPanelDialog::START_RECT), TestPanelDialog::START_TIP},
             {ON_STATUS_IMAGE, TestPanelDialog::PANEL_TIP},
         };
-        // Qt passes on no move to where the pointer already is, and an earlier test may have left it there.
-        QTest::mouseMove(w, QPoint(1, 1));
-        for (const auto& placement : placements) {
-            QTest::mouseMove(w, placement.where);
-            EXPECT_TRUE(WaitUntil([&placement] { return QToolTip::isVisible() && QToolTip::text() == placement.text; }))
-                << placement.text.toStdString() << " shows; now " << QToolTip::text().toStdString();
-        }
+        ExpectToolTips(w, placements);
         QTest::keyClick(w, Qt::Key_Escape);
     });
 }

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 #include <memory>
@@ -89,4 +91,15 @@ std::vector<std::string> TextsOf(const QMenu& menu)
     for (const QAction* action : menu.actions())
         texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
     return texts;
+}
+
+void ExpectToolTips(QWindow* window, std::span<const ToolTipPlacement> placements)
+{
+    // Qt passes on no move to where the pointer already is, and an earlier test may have left it there.
+    QTest::mouseMove(window, QPoint(1, 1));
+    for (const ToolTipPlacement& placement : placements) {
+        QTest::mouseMove(window, placement.where);
+        EXPECT_TRUE(WaitUntil([&placement] { return QToolTip::isVisible() && QToolTip::text() == placement.text; }))
+            << placement.text.toStdString() << " shows; now " << QToolTip::text().toStdString();
+    }
 }

@@ -7,11 +7,14 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPoint>
+#include <QString>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,3 +48,10 @@ QWindow* Shown(HWND window);
 bool Shows(CWnd& dialog, const RECT& where, UINT bitmap);
 // A menu's item texts, "-" for a separator.
 std::vector<std::string> TextsOf(const QMenu& menu);
+
+struct ToolTipPlacement {
+    QPoint where;
+    QString text;
+};
+// Rests the pointer on each place in turn and expects the tooltip there to show its text.
+void ExpectToolTips(QWindow* window, std::span<const ToolTipPlacement> placements);

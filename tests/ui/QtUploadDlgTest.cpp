@@ -122,21 +122,13 @@ TEST_F(QtUploadDlgTest, SwitchShowsItsPressedImageWhileHeld)
 TEST_F(QtUploadDlgTest, TooltipsShowTheToolUnderThePointer)
 {
     Run([](ScriptedUploadDlg&, QWindow* w) {
-        const struct {
-            QPoint where;
-            QString text;
-        } placements[] = {
+        const ToolTipPlacement placements[] = {
             {CentreOf(EXIT_SWITCH_RECT), EXIT_TIP_TEXT},
             {ON_PICTURE, PANEL_TIP_TEXT},
             {CentreOf(START_SWITCH_RECT), START_TIP_TEXT},
             {ON_STATUS_IMAGE, PANEL_TIP_TEXT},
         };
-        QTest::mouseMove(w, QPoint(1, 1));
-        for (const auto& placement : placements) {
-            QTest::mouseMove(w, placement.where);
-            EXPECT_TRUE(WaitUntil([&placement] { return QToolTip::isVisible() && QToolTip::text() == placement.text; }))
-                << placement.text.toStdString() << " shows; now " << QToolTip::text().toStdString();
-        }
+        ExpectToolTips(w, placements);
         QTest::keyClick(w, Qt::Key_Escape);
     });
 }
