@@ -1,14 +1,30 @@
 # ostrel_add_gtest(NAME SOURCES files... LIBRARIES libs... [LABELS labels...] [ENVIRONMENT VAR=value...])
 # One GoogleTest binary; each of its cases becomes a CTest test. Cases are listed when the
 # tests run, not at build time, so a sanitizer build does not run every binary twice.
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+  # No GoogleTest is packaged for the target: build Debian's sources (which name their targets
+  # GTest::*), without our warning flags.
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  foreach(library gtest gtest_main gmock gmock_main)
+    set_target_properties(${library} PROPERTIES COMPILE_OPTIONS "")
+  endforeach()
+else()
+  find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
+# Listing a binary's cases under Wine may first have to make the Wine prefix.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  set(OSTREL_DISCOVERY_TIMEOUT 120)
+else()
+  set(OSTREL_DISCOVERY_TIMEOUT 5)
+endif()
 
 function(ostrel_add_gtest name)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBRARIES;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${arg_LABELS}" TEST_LIST ${name}_TESTS)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${OSTREL_DISCOVERY_TIMEOUT} PROPERTIES LABELS "${arg_LABELS}" TEST_LIST ${name}_TESTS)
   # The discovery passes its properties through several list expansions, which split a list value
   # such as an environment: it is set on the discovered cases afterwards instead.
   if(arg_ENVIRONMENT)

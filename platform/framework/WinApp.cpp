@@ -50,7 +50,7 @@ int CWinApp::RunApplication(int argc, char** argv)
     g_arguments = std::span<char* const>(argv, static_cast<std::size_t>(argc));
     if (!m_pszAppName) {
         const LPCTSTR title = framework::FindString(AFX_IDS_APP_TITLE);
-        m_appName = title ? title : argc > 0 ? std::filesystem::path(argv[0]).filename().c_str() : "";
+        m_appName = title ? title : argc > 0 ? std::filesystem::path(argv[0]).filename().string().c_str() : "";
         m_pszAppName = m_appName;
     }
     for (int i = 1; i < argc; ++i) {

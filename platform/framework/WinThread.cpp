@@ -9,6 +9,12 @@
 
 namespace {
 
+#ifdef PTHREAD_STACK_MIN
+const std::size_t kSmallestStack = static_cast<std::size_t>(PTHREAD_STACK_MIN);
+#else
+const std::size_t kSmallestStack = 64 * 1024;  // Windows reserves stacks in 64 KiB steps
+#endif
+
 bool LaunchDetachedThread(std::function<void()> body, UINT stackSize)
 {
     pthread_attr_t attributes;
@@ -16,7 +22,7 @@ bool LaunchDetachedThread(std::function<void()> body, UINT stackSize)
         return false;
     bool ready = pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0;
     if (ready && stackSize != 0) {
-        const std::size_t size = std::max<std::size_t>(stackSize, static_cast<std::size_t>(PTHREAD_STACK_MIN));
+        const std::size_t size = std::max<std::size_t>(stackSize, kSmallestStack);
         ready = pthread_attr_setstacksize(&attributes, size) == 0;
     }
     auto task = std::make_unique<std::function<void()>>(std::move(body));

@@ -1,15 +1,11 @@
 #pragma once
 // The window-system constants the framework's users and the framework itself are written with:
-// messages, styles, commands, metrics. On Windows the SDK supplies the system's own; the
-// framework's (MFC-level) ids follow at the end and exist everywhere.
+// messages, styles, commands, metrics, with the system's own values; the framework's (MFC-level)
+// ids follow at the end.
 
 #include "WinTypes.h"
 
 #include <cstdint>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
 
 // Messages.
 inline constexpr UINT WM_DESTROY = 0x0002;
@@ -180,8 +176,6 @@ constexpr int GET_Y_LPARAM(LPARAM value) { return static_cast<SHORT>(HIWORD(stat
 // A resource named by number rather than by string.
 inline LPCTSTR MAKEINTRESOURCE(UINT id) { return reinterpret_cast<LPCTSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(id))); }
 inline bool IS_INTRESOURCE(LPCTSTR name) { return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0; }
-
-#endif
 
 // Framework (MFC-level) ids.
 inline constexpr int IDC_STATIC = -1;

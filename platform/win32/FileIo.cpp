@@ -100,8 +100,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD /*shareMode*/, LPSECURIT
         return INVALID_HANDLE_VALUE;
     }
     auto file = std::make_shared<File>();
-    if (const auto descriptor = connection->ReportDescriptor())
-        file->layout = win32::ParseReportDescriptor(*descriptor);
+    file->layout = connection->Layout();
     if (file->layout)
         file->report.resize(file->layout->inputBytes);
     file->connection = std::move(connection);

@@ -1,11 +1,15 @@
 #include "HidHost.h"
 
-#include "HidrawHost.h"
-
 #include <mutex>
 #include <utility>
 
 namespace win32 {
+
+std::optional<ReportLayout> HidConnection::Layout()
+{
+    const auto descriptor = ReportDescriptor();
+    return descriptor ? ParseReportDescriptor(*descriptor) : std::nullopt;
+}
 
 namespace {
 std::mutex g_hostMutex;
@@ -22,7 +26,7 @@ std::shared_ptr<HidHost> CurrentHidHost()
 {
     std::lock_guard lock(g_hostMutex);
     if (!g_host)
-        g_host = std::make_shared<HidrawHost>();
+        g_host = MakeSystemHidHost();
     return g_host;
 }
 

@@ -4,6 +4,7 @@
 // devices in its place, never beside it, so a test cannot reach a real device.
 
 #include "Clock.h"
+#include "ReportDescriptor.h"
 #include "Uevent.h"
 
 #include <cstddef>
@@ -30,7 +31,10 @@ public:
     virtual ~HidConnection() = default;
 
     virtual std::optional<HidId> Id() = 0;
+    // Nothing where the system hands out report lengths instead of the descriptor (Windows).
     virtual std::optional<std::vector<std::uint8_t>> ReportDescriptor() = 0;
+    // The report lengths; by default parsed from the descriptor.
+    virtual std::optional<ReportLayout> Layout();
 
     // Returns once the device has taken the whole report (true) or the write has failed.
     virtual bool Write(std::span<const std::uint8_t> report) = 0;
@@ -52,6 +56,9 @@ public:
     // writing.
     virtual std::unique_ptr<HidConnection> Open(const std::string& path) = 0;
 };
+
+// The system's own host: hidraw on Linux; SetupAPI, HID and overlapped file I/O on Windows.
+std::shared_ptr<HidHost> MakeSystemHidHost();
 
 // Installs `host` (nullptr: the real one) and returns the one it replaces (nullptr for the real
 // one). The real host is made when it is first needed.

@@ -150,4 +150,6 @@ std::unique_ptr<HidConnection> HidrawHost::Open(const std::string& path)
     return std::make_unique<HidrawConnection>(fd, m_sysfsRoot / node.filename() / kHidDeviceFolder);
 }
 
+std::shared_ptr<HidHost> MakeSystemHidHost() { return std::make_shared<HidrawHost>(); }
+
 }  // namespace win32

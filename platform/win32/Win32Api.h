@@ -1,17 +1,11 @@
 #pragma once
 // The Windows HID, device-installation and kernel I/O operations the device slot is written
-// against. This header alone decides where they come from: on Windows the SDK's own; elsewhere our
-// declarations, with the same names and layouts, implemented over hidraw and sysfs (HidHost.h
-// holds the seams that tests and the demo use).
+// against: our declarations, with the SDK's names and layouts, implemented over the HID host seam
+// (HidHost.h). The real host is hidraw on Linux and the SDK's SetupAPI, HID and file I/O on
+// Windows; tests and the demo install simulated devices in its place on either.
 
 #include "WinTypes.h"
 
-#ifdef _WIN32
-extern "C" {
-#include <setupapi.h>
-#include <hidsdi.h>
-}
-#else
 #include <cstdint>
 
 using BOOLEAN = unsigned char;
@@ -150,4 +144,3 @@ DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
 
 void Sleep(DWORD milliseconds);
 DWORD GetLastError();
-#endif

@@ -1,10 +1,8 @@
 #pragma once
-// The basic Windows types that the device, engine and UI code are written with. On Windows they
-// come from the SDK; elsewhere they are declared here, with the same names and sizes.
+// The basic Windows types that the device, engine and UI code are written with, declared here with
+// the names and sizes the SDK gives them. The SDK's own headers are included only where our layers
+// call the system (the Windows HID host, the native window backend), never beside these.
 
-#ifdef _WIN32
-#include <windows.h>
-#else
 #include <cstdint>
 
 using BOOL = int;
@@ -97,4 +95,3 @@ struct PAINTSTRUCT {
 using LPPAINTSTRUCT = PAINTSTRUCT*;
 // --- end of the framework's window-system types ---
 
-#endif

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
+#include "ThreadStack.h"
 
 #include <future>
 #include <thread>
@@ -53,13 +53,7 @@ UINT RecordThread(LPVOID param)
 
 UINT MeasureStack(LPVOID param)
 {
-    pthread_attr_t attributes;
-    std::size_t size = 0;
-    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-        pthread_attr_getstacksize(&attributes, &size);
-        pthread_attr_destroy(&attributes);
-    }
-    static_cast<std::promise<std::size_t>*>(param)->set_value(size);
+    static_cast<std::promise<std::size_t>*>(param)->set_value(CurrentThreadStackSize());
     return 0;
 }
 

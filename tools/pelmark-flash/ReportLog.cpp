@@ -2,6 +2,7 @@
 
 #include "ReportDescriptor.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -13,14 +14,13 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 class LoggingConnection final : public win32::HidConnection {
 public:
     LoggingConnection(std::unique_ptr<win32::HidConnection> inner, std::shared_ptr<ReportLog> log)
-        : m_inner(std::move(inner)), m_log(std::move(log))
+        : m_inner(std::move(inner)), m_log(std::move(log)), m_layout(m_inner->Layout())
     {
-        if (const auto descriptor = m_inner->ReportDescriptor())
-            m_layout = win32::ParseReportDescriptor(*descriptor);
     }
 
     std::optional<win32::HidId> Id() override { return m_inner->Id(); }
     std::optional<std::vector<std::uint8_t>> ReportDescriptor() override { return m_inner->ReportDescriptor(); }
+    std::optional<win32::ReportLayout> Layout() override { return m_layout; }
 
     bool Write(std::span<const std::uint8_t> report) override
     {
@@ -56,12 +56,9 @@ private:
     // reports, and zeros to the whole input report length.
     std::vector<std::uint8_t> Delivered(std::span<const std::uint8_t> read) const
     {
-        std::vector<std::uint8_t> buffer;
-        if (!m_layout || !m_layout->numbered)
-            buffer.push_back(0);
-        buffer.insert(buffer.end(), read.begin(), read.end());
-        if (m_layout && buffer.size() < m_layout->inputBytes)
-            buffer.resize(m_layout->inputBytes, 0);
+        const std::size_t idBytes = m_layout && m_layout->numbered ? 0 : 1;
+        std::vector<std::uint8_t> buffer(std::max<std::size_t>(idBytes + read.size(), m_layout ? m_layout->inputBytes : 0), 0);
+        std::copy(read.begin(), read.end(), buffer.begin() + static_cast<std::ptrdiff_t>(idBytes));
         return buffer;
     }
 
