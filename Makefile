@@ -1,5 +1,5 @@
 # A thin front over the CMake presets. `make run` and `make test` each install what is missing first.
-PRESETS := default asan tsan
+PRESETS := default asan tsan windows
 JOBS    ?= $(shell nproc)
 APP     := build/default/ui/OstrelUploadUtil
 DEMO    := $(APP)-demo
@@ -7,7 +7,7 @@ DEMO    := $(APP)-demo
 BUILDS := $(addprefix build-,$(PRESETS) release fuzz)
 TESTS  := $(addprefix test-,$(PRESETS))
 
-.PHONY: deps run demo test bench fuzz fuzz-run package $(BUILDS) $(TESTS)
+.PHONY: deps run demo test bench fuzz fuzz-run package windows $(BUILDS) $(TESTS)
 
 deps:
 	@scripts/install-deps
@@ -47,6 +47,10 @@ bench: build-release
 
 run: build-default
 	@exec $(APP)
+
+# The Windows programs, cross-built with mingw-w64: build/windows/**/*.exe. Their tests run under
+# Wine with the other presets' in `make test`.
+windows: build-windows
 
 # The .deb, from the release build: build/package/ostrel-upload-util_<version>_<arch>.deb.
 package: build-release

@@ -5,7 +5,6 @@
 
 #include "resource.h"
 
-#include <latch>
 
 using namespace framework::headless;
 
@@ -129,14 +128,11 @@ TEST_F(WindowStateTest, PostedCallsRunInOrderOnTheWindowThread)
 {
     std::vector<int> order;
     m_dialog.script = [&order](ScriptedDialog& d) {
-        std::latch posted(1);
         std::thread worker([&] {
             for (int i = 0; i < 3; ++i)
                 framework::CurrentBackend().Post([&order, i] { order.push_back(i); });
             d.PostMessage(WM_CLOSE);
-            posted.count_down();
         });
-        posted.wait();
         worker.join();
     };
     EXPECT_EQ(m_dialog.DoModal(), IDCANCEL);
