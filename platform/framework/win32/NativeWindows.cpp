@@ -477,10 +477,11 @@ Rect ClientRect(Window window)
     return {client.left, client.top, client.right, client.bottom};
 }
 
-Rect WindowRectOnScreen(Window window)
+Rect RectInParent(Window window)
 {
     RECT outer{};
     GetWindowRect(Native(window), &outer);
+    MapWindowPoints(nullptr, GetParent(Native(window)), reinterpret_cast<POINT*>(&outer), 2);
     return {outer.left, outer.top, outer.right, outer.bottom};
 }
 

@@ -96,7 +96,8 @@ void UpdateNow(Window window);
 int ScreenDpi(bool horizontal);
 Rect WorkArea();
 Rect ClientRect(Window window);
-Rect WindowRectOnScreen(Window window);
+// A child's rectangle in its parent's client coordinates.
+Rect RectInParent(Window window);
 
 void FillBackground(void* dc, Window window);
 void DrawIconResource(void* dc, int x, int y, unsigned icon);
