@@ -1,13 +1,16 @@
 #include "ResourceTables.h"
+#include "ResourceTexts.h"
 #include "resource.h"
 
 #include "WindowConstants.h"
 
 namespace {
 
+static_assert(APP_TITLE_STRING_ID == AFX_IDS_APP_TITLE);
+
 constexpr framework::StringResource STRINGS[] = {
-    {IDS_ABOUTBOX, "&About OstrelUploadUtil..."},
-    {AFX_IDS_APP_TITLE, "OstrelUploadUtil"},
+    {IDS_ABOUTBOX, TEXT_ABOUT_MENU_ITEM},
+    {AFX_IDS_APP_TITLE, TEXT_APP_TITLE},
 };
 
 }  // namespace

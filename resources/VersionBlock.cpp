@@ -1,22 +1,20 @@
 // The version block. The numbers come from the project's version (VERSION_* from the build).
 
 #include "ResourceTables.h"
+#include "ResourceTexts.h"
 
 #include "WindowConstants.h"
 
 namespace {
 
-constexpr WORD LANGUAGE_US_ENGLISH = 0x0409;
-constexpr WORD CODE_PAGE_UNICODE = 0x04B0;
-
 constexpr framework::VersionString STRINGS[] = {
-    {"CompanyName", ""},
-    {"FileDescription", "OstrelUploadUtil MFC Application"},
+    {"CompanyName", VERSION_COMPANY_NAME},
+    {"FileDescription", VERSION_FILE_DESCRIPTION},
     {"FileVersion", VERSION_TEXT},
-    {"InternalName", "OstrelUploadUtil"},
-    {"LegalTrademarks", ""},
-    {"OriginalFilename", "OstrelUploadUtil.EXE"},
-    {"ProductName", "OstrelUploadUtil Application"},
+    {"InternalName", VERSION_INTERNAL_NAME},
+    {"LegalTrademarks", VERSION_LEGAL_TRADEMARKS},
+    {"OriginalFilename", VERSION_ORIGINAL_FILENAME},
+    {"ProductName", VERSION_PRODUCT_NAME},
     {"ProductVersion", VERSION_TEXT},
 };
 
@@ -27,7 +25,7 @@ const framework::VersionInfo VERSION_BLOCK = {
     .productVersion = {VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH, VERSION_TWEAK},
     .fileOS = VOS__WINDOWS32,
     .fileType = VFT_APP,
-    .language = LANGUAGE_US_ENGLISH,
-    .codePage = CODE_PAGE_UNICODE,
+    .language = VERSION_LANGUAGE,
+    .codePage = VERSION_CODE_PAGE,
     .strings = STRINGS,
 };

@@ -76,7 +76,7 @@ void CDialog::CreateFromTemplate(const framework::DialogTemplate& dialog, HWND o
     }
     const HWND window = framework::CreateWindowRecord(
         {framework::WindowKind::Dialog, 0, dialog.style & ~WS_VISIBLE, dialog.exStyle, owner, client, dialog.caption, 0, units,
-         &dialog.font},
+         &dialog},
         this);
     for (const framework::DialogItemTemplate& item : dialog.items) {
         const framework::WindowKind kind =

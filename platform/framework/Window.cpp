@@ -88,7 +88,7 @@ HWND CreateWindowRecord(const WindowSpec& spec, CWnd* wnd)
     window->thread = std::this_thread::get_id();
     window->image = spec.image;
     window->baseUnits = spec.baseUnits;
-    window->font = spec.font;
+    window->dialogTemplate = spec.dialogTemplate;
     window->visible = (spec.style & WS_VISIBLE) != 0;
     window->enabled = (spec.style & WS_DISABLED) == 0;
     window->range = PackRange(PROGRESS_DEFAULT_LOWER, PROGRESS_DEFAULT_UPPER);

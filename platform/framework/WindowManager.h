@@ -17,7 +17,7 @@ struct WindowSpec {
     LPCTSTR text;
     UINT image;
     SIZE baseUnits;           // a dialog's
-    const DialogFont* font;   // a dialog's
+    const DialogTemplate* dialogTemplate;  // a dialog's: the template it is made from
 };
 
 // On the window thread. `wnd` handles the window's messages; nullptr gives it a plain CWnd of its

@@ -54,7 +54,7 @@ struct HWND__ {
     std::thread::id thread;
     UINT image = 0;  // the bitmap of an SS_BITMAP static, the icon of an SS_ICON static
     SIZE baseUnits{0, 0};  // a dialog's: its font's base units, for MapDialogRect
-    const framework::DialogFont* font = nullptr;  // a dialog's: its template's font
+    const framework::DialogTemplate* dialogTemplate = nullptr;  // a dialog's: the template it is made from
     CWnd* wnd = nullptr;  // the object that handles its messages
     bool ownsWnd = false;
 

@@ -28,8 +28,8 @@ Qt::WindowFlags FlagsOf(HWND window, bool owned)
 DialogWidget::DialogWidget(HWND window, QWidget* owner) : PeerWidget(window, owner, FlagsOf(window, owner != nullptr))
 {
     setFocusPolicy(Qt::StrongFocus);
-    if (window->font && window->font->face)
-        setFont(QFont(QString::fromUtf8(window->font->face), window->font->pointSize));
+    if (const DialogTemplate* dialog = window->dialogTemplate; dialog && dialog->font.face)
+        setFont(QFont(QString::fromUtf8(dialog->font.face), dialog->font.pointSize));
 }
 
 void DialogWidget::Sync(UINT changes)

@@ -1,0 +1,90 @@
+#!/bin/bash
+# The native demo under Wine on a real X server: the window's title and client area checked from
+# inside Wine, Start clicked with xdotool, the window closed during the run, the completion box
+# read and answered, and the program gone by itself afterwards. Screenshots of the idle window,
+# the running upload and the box are left in the artifact folder.
+#   DemoInWine.sh RUN_WINE WINE_PREFIX DEMO_EXE PROBE_EXE ARTIFACT_DIR
+set -euo pipefail
+
+run_wine=$1
+prefix=$2
+demo=$3
+probe=$4
+artifacts=$5
+mkdir -p "$artifacts"
+rm -f "$artifacts"/*.png
+
+# Failure bounds, never measures: Wine's first start makes its prefix; the run takes about 25 s.
+readonly START_LIMIT_S=90
+readonly RUN_LIMIT_S=120
+readonly END_LIMIT_S=20
+readonly TITLE="Pelmark Update - Software Version 1.05"
+readonly BOX_TITLE="OstrelUploadUtil"
+readonly CLIENT_SIZE="800 431"
+readonly SUCCESS_TEXT="Main update complete...."
+# The Start switch's centre, in client pixels (its rectangle: 659..714, 214..269).
+readonly START_X=686 START_Y=241
+
+display=
+for n in $(seq 141 190); do
+  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=:$n; break; fi
+done
+[ -n "$display" ] || { echo "no free X display"; exit 1; }
+
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+Xvfb "$display" -noreset -screen 0 1280x1024x24 >"$artifacts/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
+
+# Windows programs end their lines with CR LF.
+probe() { "$run_wine" "$prefix" "$probe" "$@" 2>>"$artifacts/probe.log" | tr -d '\r'; }
+
+# Asks the probe until it answers: waits at most `limit` seconds.
+wait_for() {
+  local limit=$1; shift
+  local deadline=$((SECONDS + limit))
+  while [ $SECONDS -lt $deadline ]; do
+    if out=$(probe "$@"); then printf '%s\n' "$out"; return 0; fi
+    sleep 0.5
+  done
+  return 1
+}
+
+"$run_wine" "$prefix" "$demo" >"$artifacts/demo.log" 2>&1 &
+demo_pid=$!
+pids+=($demo_pid)
+
+client=$(wait_for $START_LIMIT_S client "$TITLE") || { echo "no window titled \"$TITLE\""; exit 1; }
+read -r left top width height <<<"$client"
+[ "$width $height" = "$CLIENT_SIZE" ] || { echo "client area $width x $height, not ${CLIENT_SIZE/ / x }"; exit 1; }
+sleep 1  # let the first frame be painted before the picture is taken
+import -window root "$artifacts/idle.png"
+
+xdotool mousemove $((left + START_X)) $((top + START_Y)) click 1
+sleep 1
+import -window root "$artifacts/running.png"
+
+# Closed during the run: the window must stay until the run's box has been answered.
+probe close "$TITLE"
+sleep 1
+kill -0 $demo_pid 2>/dev/null || { echo "the program ended during the run"; exit 1; }
+
+deadline=$((SECONDS + RUN_LIMIT_S))
+until probe text "$BOX_TITLE" 2>/dev/null | grep -qF "$SUCCESS_TEXT"; do
+  [ $SECONDS -lt $deadline ] || { echo "no box saying \"$SUCCESS_TEXT\""; exit 1; }
+  sleep 0.5
+done
+sleep 1
+import -window root "$artifacts/box.png"
+probe client "$TITLE" >/dev/null || { echo "the window went before the box was answered"; exit 1; }
+probe press "$BOX_TITLE"
+
+for _ in $(seq $((END_LIMIT_S * 10))); do kill -0 $demo_pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $demo_pid 2>/dev/null; then echo "the program did not end after the box"; exit 1; fi
+wait $demo_pid || { echo "the program failed: see $artifacts/demo.log"; exit 1; }
+echo "screenshots: $artifacts/idle.png $artifacts/running.png $artifacts/box.png"
