@@ -1,6 +1,7 @@
 # ostrel_add_gtest(NAME SOURCES files... LIBRARIES libs... [LABELS labels...] [ENVIRONMENT VAR=value...])
 # One GoogleTest binary; each of its cases becomes a CTest test. Cases are listed when the
-# tests run, not at build time, so a sanitizer build does not run every binary twice.
+# tests run, not at build time, so a sanitizer build does not run every binary twice. Under Wine,
+# where every process start costs a few hundred milliseconds, the binary is one test instead.
 if(CMAKE_CROSSCOMPILING)
   # No GoogleTest is packaged for the target: build Debian's sources (which name their targets
   # GTest::*), without our warning flags.
@@ -13,18 +14,17 @@ else()
   find_package(GTest REQUIRED)
 endif()
 include(GoogleTest)
-# Listing a binary's cases under Wine may first have to make the Wine prefix.
-if(CMAKE_CROSSCOMPILING_EMULATOR)
-  set(OSTREL_DISCOVERY_TIMEOUT 120)
-else()
-  set(OSTREL_DISCOVERY_TIMEOUT 5)
-endif()
 
 function(ostrel_add_gtest name)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBRARIES;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${OSTREL_DISCOVERY_TIMEOUT} PROPERTIES LABELS "${arg_LABELS}" TEST_LIST ${name}_TESTS)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}" ENVIRONMENT "${arg_ENVIRONMENT}")
+    return()
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${arg_LABELS}" TEST_LIST ${name}_TESTS)
   # The discovery passes its properties through several list expansions, which split a list value
   # such as an environment: it is set on the discovered cases afterwards instead.
   if(arg_ENVIRONMENT)

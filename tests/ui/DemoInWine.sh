@@ -25,21 +25,8 @@ readonly SUCCESS_TEXT="Main update complete...."
 # The Start switch's centre, in client pixels (its rectangle: 659..714, 214..269).
 readonly START_X=686 START_Y=241
 
-display=
-for n in $(seq 141 190); do
-  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
-trap cleanup EXIT
-
-Xvfb "$display" -noreset -screen 0 1280x1024x24 >"$artifacts/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
+source "$(dirname "$0")/StartXvfb.sh"
+start_xvfb 141 190 "$artifacts/xvfb.log"
 
 # Windows programs end their lines with CR LF.
 probe() { "$run_wine" "$prefix" "$probe" "$@" 2>>"$artifacts/probe.log" | tr -d '\r'; }

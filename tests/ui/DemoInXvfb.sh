@@ -18,21 +18,8 @@ readonly START_X=686 START_Y=241
 readonly TITLE="Pelmark Update - Software Version 1.05"
 readonly BOX_TITLE="^OstrelUploadUtil$"
 
-display=
-for n in $(seq 90 140); do
-  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
-trap cleanup EXIT
-
-Xvfb "$display" -noreset -screen 0 1280x1024x24 >"$artifacts/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq $((START_LIMIT_S * 10))); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
+source "$(dirname "$0")/StartXvfb.sh"
+start_xvfb 90 140 "$artifacts/xvfb.log"
 
 QT_QPA_PLATFORM=xcb "$demo" >"$artifacts/demo.log" 2>&1 &
 demo_pid=$!

@@ -86,10 +86,7 @@ void QtBackend::WindowCreated(HWND window)
 
 void QtBackend::WindowDestroyed(HWND window)
 {
-    {
-        std::lock_guard lock(m_changedMutex);
-        std::erase(m_changed, window);
-    }
+    m_changed.Forget(window);
     Peer* peer = PeerOf(window);
     window->peer = nullptr;
     if (auto* widget = dynamic_cast<PeerWidget*>(peer))
@@ -99,13 +96,7 @@ void QtBackend::WindowDestroyed(HWND window)
 
 void QtBackend::WindowChanged(HWND window, UINT changes)
 {
-    if (window->pendingChanges.fetch_or(changes, std::memory_order_acq_rel) != 0)
-        return;
-    {
-        std::lock_guard lock(m_changedMutex);
-        m_changed.push_back(window);
-    }
-    if (!m_flushPending.exchange(true, std::memory_order_acq_rel))
+    if (m_changed.Mark(window, changes))
         m_dispatcher->wakeUp();
 }
 
@@ -117,7 +108,7 @@ void QtBackend::CatchUp()
 
 void QtBackend::FlushChangesByFrame()
 {
-    if (!m_flushPending.load(std::memory_order_acquire))
+    if (!m_changed.Pending())
         return;
     const qint64 since = m_sinceFlush.isValid() ? m_sinceFlush.elapsed() : FRAME_INTERVAL_MS;
     if (since >= FRAME_INTERVAL_MS)
@@ -129,17 +120,10 @@ void QtBackend::FlushChangesByFrame()
 void QtBackend::FlushChanges()
 {
     m_sinceFlush.start();
-    m_flushPending.store(false, std::memory_order_release);
-    std::vector<HWND> changed;
-    {
-        std::lock_guard lock(m_changedMutex);
-        changed.swap(m_changed);
-    }
-    for (HWND window : changed) {
-        const UINT changes = window->pendingChanges.exchange(0, std::memory_order_acq_rel);
-        if (Peer* peer = PeerOf(window); peer && changes)
+    m_changed.TakeAll([](HWND window, UINT changes) {
+        if (Peer* peer = PeerOf(window))
             peer->Sync(changes);
-    }
+    });
 }
 
 void QtBackend::UpdateNow(HWND window)

@@ -9,6 +9,7 @@
 
 #include "Backend.h"
 #include "CallQueue.h"
+#include "ChangeList.h"
 #include "MessageBox.h"
 #include "QtImages.h"
 
@@ -17,7 +18,6 @@
 #include <QTimer>
 
 #include <map>
-#include <mutex>
 #include <vector>
 
 class QAbstractEventDispatcher;
@@ -81,9 +81,7 @@ private:
     Backend* m_previousBackend = nullptr;
     MessageBoxHandler m_previousMessageBox;
 
-    std::mutex m_changedMutex;
-    std::vector<HWND> m_changed;
-    std::atomic<bool> m_flushPending{false};
+    ChangeList m_changed;
     QElapsedTimer m_sinceFlush;
     QTimer m_nextFrame;
     CallQueue m_calls;

@@ -5,6 +5,7 @@
 #include "WindowManager.h"
 
 #include <iterator>
+#include <vector>
 
 namespace framework::win32 {
 
@@ -136,10 +137,7 @@ void Win32Backend::WindowCreated(HWND window)
 
 void Win32Backend::WindowDestroyed(HWND window)
 {
-    {
-        std::lock_guard lock(m_changedMutex);
-        std::erase(m_changed, window);
-    }
+    m_changed.Forget(window);
     Peer* peer = PeerOf(window);
     window->peer = nullptr;
     if (peer && peer->window)
@@ -149,13 +147,7 @@ void Win32Backend::WindowDestroyed(HWND window)
 
 void Win32Backend::WindowChanged(HWND window, UINT changes)
 {
-    if (window->pendingChanges.fetch_or(changes, std::memory_order_acq_rel) != 0)
-        return;
-    {
-        std::lock_guard lock(m_changedMutex);
-        m_changed.push_back(window);
-    }
-    if (!m_flushPending.exchange(true, std::memory_order_acq_rel))
+    if (m_changed.Mark(window, changes))
         native::Wake();
 }
 
@@ -173,7 +165,7 @@ void Win32Backend::FrameDue()
 
 void Win32Backend::FlushChangesByFrame()
 {
-    if (!m_flushPending.load(std::memory_order_acquire))
+    if (!m_changed.Pending())
         return;
     const auto frame = std::chrono::milliseconds(FRAME_INTERVAL_MS);
     const auto since = std::chrono::steady_clock::now() - m_lastFlush;
@@ -188,17 +180,10 @@ void Win32Backend::FlushChangesByFrame()
 void Win32Backend::FlushChanges()
 {
     m_lastFlush = std::chrono::steady_clock::now();
-    m_flushPending.store(false, std::memory_order_release);
-    std::vector<HWND> changed;
-    {
-        std::lock_guard lock(m_changedMutex);
-        changed.swap(m_changed);
-    }
-    for (HWND window : changed) {
-        const UINT changes = window->pendingChanges.exchange(0, std::memory_order_acq_rel);
-        if (PeerOf(window) && changes)
+    m_changed.TakeAll([this](HWND window, UINT changes) {
+        if (PeerOf(window))
             Sync(window, changes);
-    }
+    });
 }
 
 // The native window takes the record's state; only what changed is redrawn.

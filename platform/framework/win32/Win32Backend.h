@@ -9,13 +9,12 @@
 
 #include "Backend.h"
 #include "CallQueue.h"
+#include "ChangeList.h"
 #include "MessageBox.h"
 #include "NativeWindows.h"
 
 #include <chrono>
-#include <mutex>
 #include <thread>
-#include <vector>
 
 namespace framework::win32 {
 
@@ -77,9 +76,7 @@ private:
     Backend* m_previousBackend = nullptr;
     MessageBoxHandler m_previousMessageBox;
 
-    std::mutex m_changedMutex;
-    std::vector<HWND> m_changed;
-    std::atomic<bool> m_flushPending{false};
+    ChangeList m_changed;
     std::chrono::steady_clock::time_point m_lastFlush{};
     bool m_frameTimerArmed = false;
     CallQueue m_calls;
