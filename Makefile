@@ -22,24 +22,16 @@ $(TESTS): test-%: build-%
 # The fuzzers run first, so the output ends with ctest's summary.
 test: fuzz-run $(TESTS)
 
-# Fuzzing: each target of the clang `fuzz` preset runs FUZZ_SECONDS from the committed seeds and
-# the corpus it has grown in build/fuzz/corpus; a crash leaves its input in build/fuzz.
+# Fuzzing: the targets of the clang `fuzz` preset run side by side for FUZZ_SECONDS each
+# (scripts/fuzz-run); a crash leaves its input in build/fuzz.
 FUZZERS      := report_descriptor uevent
 FUZZ_SECONDS ?= 30
-FUZZ_DIR     := build/fuzz
 
 fuzz:
 	@$(MAKE) --no-print-directory fuzz-run FUZZ_SECONDS=300
 
 fuzz-run: build-fuzz
-	@for f in $(FUZZERS); do \
-	  mkdir -p $(FUZZ_DIR)/corpus/$$f; \
-	  echo "fuzz: $$f for $(FUZZ_SECONDS) s"; \
-	  $(FUZZ_DIR)/tests/fuzz/$${f}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_DIR)/$$f- $(FUZZ_DIR)/corpus/$$f tests/fuzz/corpus/$$f \
-	    >$(FUZZ_DIR)/$$f.log 2>&1 || { tail -40 $(FUZZ_DIR)/$$f.log; exit 1; }; \
-	  grep -E 'stat::(number_of_executed_units|new_units_added)|Done' $(FUZZ_DIR)/$$f.log | sed "s/^/  /"; \
-	done
+	@scripts/fuzz-run build/fuzz $(FUZZ_SECONDS) $(FUZZERS)
 
 # Benchmarks of the release build; their figures go into BENCHMARKS.md.
 bench: build-release
