@@ -9,7 +9,7 @@ namespace {
 
 using framework::ControlClass;
 
-constexpr framework::DialogItemTemplate ITEMS[] = {
+constexpr framework::DialogItemTemplate ABOUT_ITEMS[] = {
     {IDC_STATIC, ControlClass::Static, WS_CHILD | WS_VISIBLE | SS_ICON, 0, 11, 17, 20, 20, nullptr, IDR_MAINFRAME, 0},
     {IDC_STATIC, ControlClass::Static, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOPREFIX, 0, 40, 10, 119, 8,
      "OstrelUploadUtil Version 1.0", 0, 0},
@@ -32,5 +32,5 @@ const framework::DialogTemplate ABOUT_DIALOG_TEMPLATE = {
     .caption = "About OstrelUploadUtil",
     .font = {"MS Sans Serif", 8, 0, FALSE, DEFAULT_CHARSET},
     .helpId = 0,
-    .items = ITEMS,
+    .items = ABOUT_ITEMS,
 };

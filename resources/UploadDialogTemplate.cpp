@@ -12,7 +12,7 @@ using framework::ControlClass;
 
 constexpr DWORD BITMAP_STATIC = WS_CHILD | WS_VISIBLE | SS_BITMAP;
 
-constexpr framework::DialogItemTemplate ITEMS[] = {
+constexpr framework::DialogItemTemplate UPLOAD_ITEMS[] = {
     {IDC_LED_0, ControlClass::Static, BITMAP_STATIC, 0, 111, 102, 3, 2, nullptr, IDB_LED, 0},
     {IDC_PANEL_PICTURE, ControlClass::Static, BITMAP_STATIC, 0, 0, 0, 535, 282, nullptr, IDB_PANEL, HIDC_PANEL_PICTURE},
     {IDC_LED_1, ControlClass::Static, BITMAP_STATIC, 0, 111, 102, 3, 2, nullptr, IDB_LED, 0},
@@ -54,5 +54,5 @@ const framework::DialogTemplate UPLOAD_DIALOG_TEMPLATE = {
     .caption = "OstrelUploadUtil",
     .font = {"MS Sans Serif", 8, 0, FALSE, DEFAULT_CHARSET},
     .helpId = 0,
-    .items = ITEMS,
+    .items = UPLOAD_ITEMS,
 };

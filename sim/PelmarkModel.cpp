@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::size_t kWordBytes = 3;
 constexpr std::size_t kMaxChunkBytes = 24;
-constexpr unsigned kBitsPerByte = 8;
 // The boot section is word 0 (its count N) and the N + 1 words after it.
 constexpr std::size_t kBootExtraWords = 2;
 
@@ -28,7 +27,7 @@ std::uint32_t Word(const std::vector<std::uint8_t>& bytes, std::size_t offset)
 {
     std::uint32_t word = 0;
     for (std::size_t i = 0; i < kWordBytes; ++i)
-        word = word << kBitsPerByte | bytes[offset + i];
+        word = word << wire::kBitsPerByte | bytes[offset + i];
     return word;
 }
 
@@ -130,7 +129,7 @@ std::vector<std::uint8_t> PelmarkModel::StatusReply(Duration time)
     std::copy(std::begin(wire::kIdentity), std::end(wire::kIdentity), full.begin() + kReplyIdentityOffset);
     full[kReplyCommandOffset] = wire::kQueryStatus;
     for (std::size_t i = 0; i < kWordBytes; ++i)
-        full[kReplyStatusOffset + i] = static_cast<std::uint8_t>(status >> (kBitsPerByte * (kWordBytes - 1 - i)));
+        full[kReplyStatusOffset + i] = static_cast<std::uint8_t>(status >> (wire::kBitsPerByte * (kWordBytes - 1 - i)));
     full[kReplyEndOffset] = wire::kEnd;
     if (m_script.badHeader)
         full[kBadHeaderOffset] = kBadHeaderByte;

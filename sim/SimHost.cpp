@@ -1,5 +1,7 @@
 #include "SimHost.h"
 
+#include "WireFormat.h"
+
 #include <algorithm>
 
 namespace sim {
@@ -8,7 +10,6 @@ namespace {
 
 constexpr const char* kPathPrefix = "sim:hidraw";
 constexpr std::uint8_t kUnnumberedReportId = 0;
-constexpr unsigned kBitsPerByte = 8;
 
 // A vendor-defined collection with one input and one output report of 8-bit fields, without
 // report IDs, as long as the script says (the lengths count the report ID byte, as Windows does).
@@ -17,7 +18,7 @@ std::vector<std::uint8_t> VendorDescriptor(const DeviceScript& script)
     auto count = [](std::uint16_t reportBytes) {
         const unsigned fields = reportBytes - 1u;
         return std::vector<std::uint8_t>{0x96, static_cast<std::uint8_t>(fields),
-                                         static_cast<std::uint8_t>(fields >> kBitsPerByte)};
+                                         static_cast<std::uint8_t>(fields >> wire::kBitsPerByte)};
     };
     std::vector<std::uint8_t> d = {
         0x06, 0x00, 0xFF,  // Usage Page (vendor 0xFF00)

@@ -23,6 +23,7 @@ struct ParseResult {
 };
 
 namespace wire {
+inline constexpr unsigned kBitsPerByte = 8;
 inline constexpr std::uint8_t kStart = 0xF0;
 inline constexpr std::uint8_t kEnd = 0xF7;
 inline constexpr std::uint8_t kIdentity[6] = {0x00, 0x20, 0x1F, 0x7F, 0x55, 0x51};

@@ -120,8 +120,6 @@ const Scenario kScenarios[] = {
     {"ReportBytes4096", "=report-bytes=4096", false, UPLOAD_SUCCEEDED, RUN_SUCCEEDED_TEXT, -1, -1, -1, -1},
 };
 
-}  // namespace
-
 class ScenarioTest : public PelmarkFlashTest, public ::testing::WithParamInterface<Scenario> {};
 
 TEST_P(ScenarioTest, EndsWithItsResultTextAndLog)
@@ -177,3 +175,5 @@ TEST_F(PelmarkFlashTest, TellsTheVersionOfTheVersionBlock)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "pelmark-flash 1.0.0.1\n");
 }
+
+}  // namespace

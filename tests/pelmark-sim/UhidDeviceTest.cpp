@@ -156,8 +156,6 @@ protected:
     int m_stop = -1;
 };
 
-}  // namespace
-
 TEST_F(UhidDeviceTest, CreatesAUsbDeviceWithThePelmarksIdsAndDescriptor)
 {
     ASSERT_TRUE(m_create);
@@ -302,3 +300,5 @@ TEST(FlashDoneResponder, AnswersStatusQueriesOnlyWithFlashWritten)
         EXPECT_EQ(replies[0].data, flashWritten) << c.name;
     }
 }
+
+}  // namespace

@@ -10,7 +10,7 @@ using Bytes = std::vector<std::uint8_t>;
 using std::chrono::milliseconds;
 
 // A whole output report as hidraw takes it: report ID 0, then the message.
-Bytes Report(std::uint8_t command)
+Bytes HidrawReport(std::uint8_t command)
 {
     Bytes report = {0x00, 0xF0, 0x00, 0x20, 0x1F, 0x7F, 0x55, 0x51, command, 0xF7};
     report.resize(65);
@@ -34,9 +34,9 @@ TEST_F(SimHostTest, DeviceSeesWhatAUsbDeviceReceives)
 {
     m_host.Attach({});
     auto connection = Open(0);
-    const Bytes begin = Report(0x00);
+    const Bytes begin = HidrawReport(0x00);
     ASSERT_TRUE(connection->Write(begin));
-    Bytes numbered = Report(0x04);
+    Bytes numbered = HidrawReport(0x04);
     numbered[0] = 0x02;
     ASSERT_TRUE(connection->Write(numbered));
 
@@ -54,7 +54,7 @@ TEST_F(SimHostTest, EachReportTakesTheNextFrame)
     m_host.Attach(script);
     auto connection = Open(0);
     for (const std::uint8_t command : {0x00, 0x04, 0x05})
-        ASSERT_TRUE(connection->Write(Report(command)));
+        ASSERT_TRUE(connection->Write(HidrawReport(command)));
     EXPECT_EQ(NowMs(), 3);
     m_clock.SleepUntil(milliseconds(3) + std::chrono::microseconds(400));
     Bytes reply(64);
@@ -73,7 +73,7 @@ TEST_F(SimHostTest, EveryHandleGetsItsOwnCopyOfEachReply)
     auto first = Open(0);
     auto second = Open(0);
     for (const std::uint8_t command : {0x00, 0x04, 0x05})
-        ASSERT_TRUE(first->Write(Report(command)));
+        ASSERT_TRUE(first->Write(HidrawReport(command)));
     Bytes reply(64);
     std::size_t length = 0;
     EXPECT_EQ(first->Read(reply, length, milliseconds(0)), win32::ReadOutcome::Report);
@@ -85,10 +85,10 @@ TEST_F(SimHostTest, UnreadRepliesQueueUpToHidrawsLimit)
 {
     m_host.Attach({});
     auto connection = Open(0);
-    connection->Write(Report(0x00));
-    connection->Write(Report(0x04));
+    connection->Write(HidrawReport(0x00));
+    connection->Write(HidrawReport(0x04));
     for (std::size_t i = 0; i < sim::kInputQueueReports + 10; ++i)
-        connection->Write(Report(0x05));
+        connection->Write(HidrawReport(0x05));
     Bytes reply(64);
     std::size_t length = 0;
     std::size_t read = 0;
@@ -108,13 +108,13 @@ TEST_F(SimHostTest, WriteFaultsAsScripted)
     auto refuser = Open(0);
     auto staller = Open(1);
 
-    EXPECT_TRUE(refuser->Write(Report(0x00)));
-    EXPECT_FALSE(refuser->Write(Report(0x04)));
+    EXPECT_TRUE(refuser->Write(HidrawReport(0x00)));
+    EXPECT_FALSE(refuser->Write(HidrawReport(0x04)));
     EXPECT_EQ(NowMs(), 0) << "refused at once";
     EXPECT_EQ(m_host.Device(0).RefusedWrites(), 1u);
 
-    EXPECT_TRUE(staller->Write(Report(0x00)));
-    EXPECT_FALSE(staller->Write(Report(0x04)));
+    EXPECT_TRUE(staller->Write(HidrawReport(0x00)));
+    EXPECT_FALSE(staller->Write(HidrawReport(0x04)));
     EXPECT_EQ(NowMs(), 5000) << "the kernel's time-out";
     EXPECT_EQ(m_host.Device(1).StalledWrites(), 1u);
     EXPECT_EQ(m_host.Device(1).Model().Log().size(), 1u);
@@ -126,9 +126,9 @@ TEST_F(SimHostTest, UnpluggedDeviceVanishesAfterItsLastReport)
     script.unplugAfter = 2;
     m_host.Attach(script);
     auto connection = Open(0);
-    EXPECT_TRUE(connection->Write(Report(0x00)));
-    EXPECT_TRUE(connection->Write(Report(0x04)));
-    EXPECT_FALSE(connection->Write(Report(0x05)));
+    EXPECT_TRUE(connection->Write(HidrawReport(0x00)));
+    EXPECT_TRUE(connection->Write(HidrawReport(0x04)));
+    EXPECT_FALSE(connection->Write(HidrawReport(0x05)));
     Bytes reply(64);
     std::size_t length = 0;
     EXPECT_EQ(connection->Read(reply, length, milliseconds(500)), win32::ReadOutcome::Failed);

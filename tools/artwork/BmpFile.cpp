@@ -6,7 +6,6 @@ namespace artwork {
 namespace {
 
 constexpr std::uint32_t FILE_HEADER_BYTES = 14;
-constexpr std::uint32_t INFO_HEADER_BYTES = 40;
 constexpr int BITS_PER_PIXEL = 24;
 // 96 dots per inch, the display the window is laid out for.
 constexpr std::uint32_t PIXELS_PER_METRE = 3780;

@@ -7,7 +7,6 @@ namespace {
 
 constexpr std::uint32_t ICON_DIR_BYTES = 6;
 constexpr std::uint32_t ICON_DIR_ENTRY_BYTES = 16;
-constexpr std::uint32_t INFO_HEADER_BYTES = 40;
 constexpr std::uint32_t ICON_RESOURCE_TYPE = 1;
 constexpr int COLOUR_BITS = 4;
 constexpr int MASK_BITS = 1;

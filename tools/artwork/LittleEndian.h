@@ -20,11 +20,12 @@ inline void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value)
     PutU16(out, value >> 16);
 }
 
+inline constexpr std::uint32_t INFO_HEADER_BYTES = 40;  // a BITMAPINFOHEADER
+
 // A BITMAPINFOHEADER for an uncompressed bitmap; `height` counts the AND mask too in an icon.
 inline void PutBitmapInfoHeader(std::vector<std::uint8_t>& out, int width, int height, int bitsPerPixel,
                                 std::uint32_t imageBytes, std::uint32_t pixelsPerMetre)
 {
-    constexpr std::uint32_t INFO_HEADER_BYTES = 40;
     constexpr std::uint32_t BI_RGB = 0;
     PutU32(out, INFO_HEADER_BYTES);
     PutU32(out, static_cast<std::uint32_t>(width));
