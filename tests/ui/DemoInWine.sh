@@ -14,7 +14,7 @@ artifacts=$5
 mkdir -p "$artifacts"
 rm -f "$artifacts"/*.png
 
-# Failure bounds, never measures: Wine's first start makes its prefix; the run takes about 25 s.
+# Failure bounds, never measures: Wine's first start makes its prefix; the run takes about 10 s.
 readonly START_LIMIT_S=90
 readonly RUN_LIMIT_S=120
 readonly END_LIMIT_S=20
