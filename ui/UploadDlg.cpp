@@ -7,9 +7,6 @@
 
 namespace {
 
-// The system menu's command ids carry the system's own flags in their low four bits.
-constexpr UINT SYSTEM_COMMAND_ID_MASK = 0xFFF0;
-
 std::unique_ptr<CToolTipCtrl> MakeToolTip(CWnd* parent, CWnd* tool, LPCTSTR text)
 {
     auto tip = std::make_unique<CToolTipCtrl>();
@@ -158,7 +155,7 @@ LRESULT CUploadDlg::OnRunOver(WPARAM, LPARAM)
 
 void CUploadDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
-    if ((id & SYSTEM_COMMAND_ID_MASK) == IDM_ABOUTBOX) {
+    if ((id & SYSTEM_COMMAND_MASK) == IDM_ABOUTBOX) {
         CAboutDlg about;
         about.DoModal();
         return;

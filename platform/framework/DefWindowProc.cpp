@@ -9,7 +9,7 @@ namespace {
 
 LRESULT SystemCommand(HWND window, WPARAM command)
 {
-    switch (static_cast<UINT>(command) & framework::SYSTEM_COMMAND_MASK) {
+    switch (static_cast<UINT>(command) & SYSTEM_COMMAND_MASK) {
     case SC_CLOSE:
         ::SendMessage(window, WM_CLOSE);
         break;

@@ -62,9 +62,6 @@ inline constexpr SystemMenuItem DEFAULT_SYSTEM_MENU[] = {
     {MF_STRING, SC_CLOSE, "&Close\tAlt+F4"},
 };
 
-// The bits of a system command id that name the command; the low four are the system's.
-inline constexpr UINT SYSTEM_COMMAND_MASK = 0xFFF0;
-
 // The context-menu position that means "opened from the keyboard".
 inline constexpr LPARAM CONTEXT_MENU_FROM_KEYBOARD = -1;
 

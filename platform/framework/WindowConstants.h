@@ -107,7 +107,9 @@ inline constexpr UINT MF_DISABLED = 0x0002;
 inline constexpr UINT MF_BYPOSITION = 0x0400;
 inline constexpr UINT MF_SEPARATOR = 0x0800;
 
-// System commands; the low four bits of a WM_SYSCOMMAND id belong to the system.
+// System commands; the low four bits of a WM_SYSCOMMAND id belong to the system, and
+// SYSTEM_COMMAND_MASK keeps the bits that name the command.
+inline constexpr UINT SYSTEM_COMMAND_MASK = 0xFFF0;
 inline constexpr UINT SC_SIZE = 0xF000;
 inline constexpr UINT SC_MOVE = 0xF010;
 inline constexpr UINT SC_MINIMIZE = 0xF020;

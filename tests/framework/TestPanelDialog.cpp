@@ -78,7 +78,7 @@ BOOL TestPanelDialog::PreTranslateMessage(MSG* msg)
 
 void TestPanelDialog::OnSysCommand(UINT id, LPARAM lParam)
 {
-    if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+    if ((id & SYSTEM_COMMAND_MASK) == IDM_ABOUTBOX) {
         ScriptedDialog about(IDD_ABOUTBOX);
         about.script = aboutScript;
         m_aboutResult = about.DoModal();

@@ -19,7 +19,7 @@ namespace {
 constexpr UINT WAKE_MESSAGE = WM_APP + 1;
 constexpr UINT_PTR FRAME_TIMER = 1;
 constexpr UINT_PTR FIRST_TOOLTIP_TIMER = 2;
-constexpr UINT SYSTEM_COMMAND_MASK = 0xFFF0;
+constexpr UINT SYSTEM_COMMAND_MASK = 0xFFF0;  // as WindowConstants.h has it; the SDK names none
 constexpr int TOOLTIP_BELOW_POINTER = 20;  // pixels: clear of the arrow pointer
 constexpr int TOOLTIP_MAX_WIDTH = 400;
 constexpr LPARAM KEY_WAS_DOWN = 1 << 30;
