@@ -30,6 +30,10 @@ inline constexpr const char* USAGE_TEXT =
     "  --help             print this text\n";
 
 // Where the --list hint sends a user whose Pelmark cannot be opened.
+// What --list advises for a Pelmark that does not open: on Linux the udev rule, on Windows the
+// program that holds it.
+inline constexpr const char* WINDOWS_OPEN_HINT_TEXT =
+    "    close any other program that has the Pelmark open, then run pelmark-flash again\n";
 inline constexpr const char* UDEV_HINT_TEXT =
     "    install the package's /usr/lib/udev/rules.d/70-pelmark.rules, or copy\n"
     "    packaging/70-pelmark.rules to /etc/udev/rules.d; then run\n"

@@ -15,3 +15,5 @@ struct InterfaceFacts {
 InterfaceFacts UnopenedFacts(const std::string& path);
 // Why the interface does not open for reading and writing.
 std::string WhyNotOpened(const std::string& path);
+// What to do about a Pelmark that does not open.
+const char* OpenAdvice();

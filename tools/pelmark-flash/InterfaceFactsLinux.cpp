@@ -1,6 +1,8 @@
 // Linux: sysfs describes a hidraw node that cannot be opened, and open(2) says why.
 #include "InterfaceFacts.h"
 
+#include "FlashTexts.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -46,3 +48,5 @@ std::string WhyNotOpened(const std::string& path)
     ::close(fd);
     return "it is no longer present or not a HID interface";
 }
+
+const char* OpenAdvice() { return UDEV_HINT_TEXT; }

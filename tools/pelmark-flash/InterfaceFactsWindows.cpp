@@ -1,14 +1,37 @@
-// Windows: an interface that cannot be opened tells nothing of itself; the open says why.
+// Windows: an interface that another program holds still opens without read or write access,
+// enough for its identity; the open for reading and writing says why it fails.
 #include "InterfaceFacts.h"
 
-#include <windows.h>
+#include "FlashTexts.h"
 
-InterfaceFacts UnopenedFacts(const std::string&) { return {}; }
+#include <windows.h>
+extern "C" {
+#include <hidsdi.h>
+}
+
+namespace {
+
+constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+}  // namespace
+
+InterfaceFacts UnopenedFacts(const std::string& path)
+{
+    InterfaceFacts facts;
+    const HANDLE file = CreateFileA(path.c_str(), 0, kShare, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return facts;
+    HIDD_ATTRIBUTES attributes{};
+    attributes.Size = sizeof attributes;
+    if (HidD_GetAttributes(file, &attributes))
+        facts.id = win32::HidId{0, attributes.VendorID, attributes.ProductID};
+    CloseHandle(file);
+    return facts;
+}
 
 std::string WhyNotOpened(const std::string& path)
 {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShare, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         CloseHandle(file);
         return "it is no longer present or not a HID interface";
@@ -21,3 +44,5 @@ std::string WhyNotOpened(const std::string& path)
         reason.pop_back();
     return reason;
 }
+
+const char* OpenAdvice() { return WINDOWS_OPEN_HINT_TEXT; }

@@ -38,7 +38,7 @@ void ListInterfaces(std::FILE* out)
         const bool pelmark = facts.id && facts.id->vendor == UPLOAD_VENDOR_ID && facts.id->product == UPLOAD_PRODUCT_ID;
         if (pelmark && !connection) {
             std::fprintf(out, "    this Pelmark cannot be opened: %s\n", WhyNotOpened(path).c_str());
-            std::fputs(UDEV_HINT_TEXT, out);
+            std::fputs(OpenAdvice(), out);
         }
     }
 }
