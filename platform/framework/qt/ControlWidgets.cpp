@@ -17,6 +17,12 @@ QString TextOf(HWND window)
 
 }  // namespace
 
+int StaticTextFlags(HWND window)
+{
+    const int mnemonic = window->style & SS_NOPREFIX ? 0 : Qt::TextShowMnemonic;
+    return Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | mnemonic;
+}
+
 StaticWidget::StaticWidget(HWND window, QWidget* parent) : PeerWidget(window, parent)
 {
     if (!(window->style & SS_NOTIFY))
@@ -37,11 +43,9 @@ void StaticWidget::paintEvent(QPaintEvent*)
     case SS_ICON:
         painter.drawPixmap(0, 0, images.Icon(::LoadIcon(nullptr, MAKEINTRESOURCE(m_window->image))).pixmap(size()));
         break;
-    default: {
-        const int mnemonic = m_window->style & SS_NOPREFIX ? 0 : Qt::TextShowMnemonic;
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | mnemonic, TextOf(m_window));
+    default:
+        painter.drawText(rect(), StaticTextFlags(m_window), TextOf(m_window));
         break;
-    }
     }
 }
 

@@ -6,6 +6,10 @@
 
 namespace framework::qt {
 
+// How a text static lays out its text (QPainter::drawText flags): what it paints and what the
+// space it needs is measured with.
+int StaticTextFlags(HWND window);
+
 class StaticWidget final : public PeerWidget {
 public:
     StaticWidget(HWND window, QWidget* parent);
