@@ -2,8 +2,10 @@
 # The native demo under Wine on a real X server: the window's title and client area checked from
 # inside Wine, Start clicked with xdotool, the window closed during the run, the completion box
 # read and answered, and the program gone by itself afterwards. Screenshots of the idle window,
-# the running upload and the box are left in the artifact folder.
-#   DemoInWine.sh RUN_WINE WINE_PREFIX DEMO_EXE PROBE_EXE ARTIFACT_DIR
+# the running upload and the box are left in the artifact folder. The kernel test's Wine mode runs
+# the real program the same way, against the Pelmark that its guest's kernel presents, and names
+# the real program's title.
+#   DemoInWine.sh RUN_WINE WINE_PREFIX DEMO_EXE PROBE_EXE ARTIFACT_DIR [TITLE]
 set -euo pipefail
 
 run_wine=$1
@@ -18,7 +20,7 @@ rm -f "$artifacts"/*.png
 readonly START_LIMIT_S=90
 readonly RUN_LIMIT_S=120
 readonly END_LIMIT_S=20
-readonly TITLE="Pelmark Update - Software Version 1.05 - demo with a simulated Pelmark"
+readonly TITLE=${6:-"Pelmark Update - Software Version 1.05 - demo with a simulated Pelmark"}
 readonly BOX_TITLE="OstrelUploadUtil"
 readonly CLIENT_SIZE="800 431"
 readonly SUCCESS_TEXT="Main update complete...."
