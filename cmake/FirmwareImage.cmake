@@ -86,6 +86,12 @@ else()
   message(STATUS "Firmware image: ${PELMARK_FIRMWARE_IMAGE}, SHA-256 ${PELMARK_FIRMWARE_IMAGE_SHA256}")
 endif()
 
+# The packages' version: a build that carries the test image can never pass for a release.
+set(OSTREL_PACKAGE_VERSION ${PROJECT_VERSION})
+if(PELMARK_FIRMWARE_IS_TEST_IMAGE)
+  string(APPEND OSTREL_PACKAGE_VERSION "~testimage")
+endif()
+
 # Embeds `image` into `target`: the bytes as g_FirmwareImage, and `facts` (a source written by
 # pelmark_write_firmware_facts) beside them.
 function(pelmark_embed_firmware_image target image facts)
