@@ -23,6 +23,8 @@ bool ParseCommandLine(std::span<const char* const> args, FlashOptions& options, 
         } else if (arg == "--list") {
             options.action = FlashAction::List;
             ++actions;
+        } else if (arg == "--allow-test-image") {
+            options.allowTestImage = true;
         } else if (arg == "--virtual-time") {
             options.virtualTime = true;
         } else if (arg == "--log") {

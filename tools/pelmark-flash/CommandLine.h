@@ -14,6 +14,7 @@ struct FlashOptions {
     std::optional<sim::Script> simulate;  // the simulated devices, in place of the real host
     bool virtualTime = false;
     std::string logFile;  // empty: no log
+    bool allowTestImage = false;  // a test-image build may write into a Pelmark on the system's host
 };
 
 // False, with the reason in `error`, for a usage error.

@@ -3,6 +3,7 @@
 
 inline constexpr int EXIT_USAGE = 64;     // a command line we do not understand
 inline constexpr int EXIT_INTERNAL = 70;  // the dialog could not be made from the resources
+inline constexpr int EXIT_CONFIG = 78;    // a test-image build refused a Pelmark that is not simulated
 
 inline constexpr const char* PROGRAM_NAME = "pelmark-flash";
 
@@ -13,11 +14,12 @@ inline constexpr const char* LCD_BURNING_TEXT = "Burning Flash";
 inline constexpr const char* LCD_DONE_TEXT = "Done";
 
 inline constexpr const char* USAGE_TEXT =
-    "Usage: pelmark-flash [--simulate[=SPEC] [--virtual-time]] [--log FILE]\n"
+    "Usage: pelmark-flash [--simulate[=SPEC] [--virtual-time]] [--log FILE] [--allow-test-image]\n"
     "       pelmark-flash --list | --version | --help\n"
     "\n"
     "Installs the embedded firmware into the Pelmark floor unit.\n"
-    "Exit status: 0 succeeded, 1 device not found, 2 timed out, 64 usage error.\n"
+    "Exit status: 0 succeeded, 1 device not found, 2 timed out, 64 usage error,\n"
+    "78 a build that carries the test image found a Pelmark that is not simulated.\n"
     "\n"
     "  --simulate[=SPEC]  attach the simulated device instead of the real ones; SPEC is a\n"
     "                     comma-separated list of: flash-after=N, silent, bad-header,\n"
@@ -25,6 +27,8 @@ inline constexpr const char* USAGE_TEXT =
     "                     report-bytes=L, other-ids\n"
     "  --virtual-time     run the simulated device on a virtual clock (with --simulate only)\n"
     "  --log FILE         write every report exchanged to FILE: <ms> out|in <hex>, <ms> in timeout\n"
+    "  --allow-test-image let a build that carries the test image write it into a Pelmark on the\n"
+    "                     system's HID host, for a rig whose Pelmark there is itself simulated\n"
     "  --list             list the present HID interfaces and whether they can be opened\n"
     "  --version          print the version\n"
     "  --help             print this text\n";

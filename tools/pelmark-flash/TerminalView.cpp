@@ -1,6 +1,7 @@
 #include "TerminalView.h"
 
 #include "HidDevice.h"
+#include "RunControl.h"
 #include "WindowCalls.h"
 
 #include <cstring>
@@ -47,8 +48,9 @@ void TerminalView::WindowChanged(HWND window, UINT changes)
 int TerminalView::MessageBox(LPCTSTR text, UINT)
 {
     EndBarLine();
-    const bool timeOut = std::strcmp(text, HID_READ_TIMEOUT_TEXT) == 0;
-    std::FILE* stream = timeOut ? m_err : m_out;
+    // Faults go where a script's error output goes; outcomes of an upload to the standard output.
+    const bool fault = std::strcmp(text, HID_READ_TIMEOUT_TEXT) == 0 || std::strcmp(text, RUN_TEST_IMAGE_REFUSED_TEXT) == 0;
+    std::FILE* stream = fault ? m_err : m_out;
     std::fputs(text, stream);
     std::fputc('\n', stream);
     std::fflush(stream);

@@ -1,8 +1,8 @@
 #pragma once
 // What a user would see of the upload window, as terminal output: the progress on standard error
 // (a bar on a terminal, a line per tenth otherwise), a line each time the visible status image
-// changes, and the message boxes: the read time-out on standard error, answered at once, every
-// other text (the completion message) on standard output.
+// changes, and the message boxes, answered at once: the read time-out and the test image's refusal
+// on standard error, every other text (the completion message) on standard output.
 
 #include "HeadlessBackend.h"
 

@@ -8,6 +8,7 @@
 #include "TerminalView.h"
 
 #include "Clock.h"
+#include "FirmwareUploader.h"
 #include "HeadlessBackend.h"
 #include "HidHost.h"
 #include "Resources.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
         break;
     }
 
+    AllowTestImageOnSystemHost(options.allowTestImage);
     // The simulated devices take the real host's place, never its side.
     std::optional<win32::ScopedHidHost> simulated;
     if (options.simulate)
