@@ -5,12 +5,22 @@
 set(OSTREL_GUEST_BUILD ${CMAKE_SOURCE_DIR}/build/default CACHE PATH
   "The Linux build whose static pelmark-sim the Wine mode of the kernel test boots with")
 
+# The window's step: a whole upload, or, in a build that carries the test image, its refusal.
+set(window_steps steps-wine-window)
+if(PELMARK_FIRMWARE_IS_TEST_IMAGE)
+  set(window_steps steps-wine-test-image)
+endif()
+file(READ steps-wine steps_text)
+file(READ ${window_steps} window_steps_text)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/steps-wine "${steps_text}${window_steps_text}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS steps-wine ${window_steps})
+
 add_test(NAME wine-hid
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run-kernel-test
     --work ${CMAKE_CURRENT_BINARY_DIR}
     --init ${CMAKE_CURRENT_SOURCE_DIR}/init
     --setup ${CMAKE_CURRENT_SOURCE_DIR}/setup-wine
-    --steps ${CMAKE_CURRENT_SOURCE_DIR}/steps-wine
+    --steps ${CMAKE_CURRENT_BINARY_DIR}/steps-wine
     --wine ${CMAKE_CURRENT_BINARY_DIR}/wine-prefix
     --artifacts ${CMAKE_CURRENT_BINARY_DIR}/wine-hid-artifacts
     ${OSTREL_GUEST_BUILD}/tools/pelmark-sim/pelmark-sim
