@@ -87,6 +87,9 @@ bool GadgetDevice::Read(int fd, std::string& error)
         return true;
     }
     const Clock::time_point now = Clock::now();
+    if (m_exchange.Stats().outputReports == 0)
+        m_firstRead = now;
+    m_lastRead = now;
     m_pacer.Took(now);
     return m_exchange.Take(std::span(report, static_cast<std::size_t>(got)), now, error);
 }

@@ -23,6 +23,8 @@ public:
     const ReportStats& Stats() const { return m_exchange.Stats(); }
     // Why the node failed, when it did.
     const std::string& HostGone() const { return m_hostGone; }
+    // From the first output report it read to the last.
+    Duration ReadingTime() const { return m_lastRead - m_firstRead; }
 
 private:
     bool Read(int fd, std::string& error);
@@ -32,6 +34,8 @@ private:
     ReportExchange m_exchange;
     ReadPacer m_pacer;
     std::string m_hostGone;
+    ReportExchange::Clock::time_point m_firstRead{};
+    ReportExchange::Clock::time_point m_lastRead{};
 };
 
 }  // namespace sim::uhid

@@ -140,6 +140,16 @@ bool ServeGadget(sim::uhid::DeviceBehaviour& behaviour, const sim::DeviceScript&
     std::fprintf(stderr, "pelmark-sim: on %s took %zu output reports, sent %zu input reports%s%s\n", udc.c_str(),
                  stats.outputReports, stats.inputReports, device.HostGone().empty() ? "" : "; then ",
                  device.HostGone().c_str());
+    const double seconds = std::chrono::duration<double>(device.ReadingTime()).count();
+    if (script.reportTime.count() > 0 && stats.outputReports > 1 && seconds > 0) {
+        // The floor: every report exactly one pace after the one before.
+        const double floor = std::chrono::duration<double>(script.reportTime).count() *
+                             static_cast<double>(stats.outputReports - 1);
+        std::fprintf(stderr, "pelmark-sim: %.0f reports per second at one every %lld us: %.2f times the floor\n",
+                     static_cast<double>(stats.outputReports - 1) / seconds,
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(script.reportTime).count()),
+                     seconds / floor);
+    }
     return true;
 }
 
