@@ -8,6 +8,7 @@
 #include "TerminalView.h"
 
 #include "Clock.h"
+#include "FirmwareUploader.h"
 #include "HeadlessBackend.h"
 #include "HidHost.h"
 #include "Resources.h"
@@ -89,5 +90,8 @@ int main(int argc, char** argv)
         logged.emplace(std::make_shared<LoggingHidHost>(win32::CurrentHidHost(),
                                                         std::make_shared<ReportLog>(logFile.get())));
     }
-    return RunUpload();
+    const int result = RunUpload();
+    if (result == UPLOAD_NOT_FOUND)
+        ReportHeldPelmarks(stderr);
+    return result;
 }
