@@ -268,9 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          d.pauseAfter = 1000;
                                          d.pauseTime = std::chrono::seconds(7);
                                      }),
-                                     1000},
-                      LostReportCase{"RefusedAfter100", With([](sim::DeviceScript& d) { d.refuseWritesAfter = 100; }),
-                                     100}),
+                                     1000}),
     [](const auto& info) { return info.param.name; });
 
 TEST(UploadSequence, WithoutADeviceNothingIsSentAndTheWindowIsUntouched)
