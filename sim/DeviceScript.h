@@ -51,6 +51,10 @@ struct DeviceScript {
     std::optional<std::size_t> unplugAfter;        // vanishes once it has taken this many reports
     std::optional<std::size_t> refuseWritesAfter;  // refuses every report after this many at once
     std::optional<std::size_t> stallWritesAfter;   // takes no report after this many; each write fails after kStalledWriteTimeout
+    // Once it has taken pauseAfter reports it takes nothing for pauseTime, then goes on; a write
+    // that would wait past kStalledWriteTimeout meanwhile fails then, as the kernel gives it up.
+    std::optional<std::size_t> pauseAfter;
+    Duration pauseTime{0};
 
     bool badDescriptor = false;  // its report descriptor is unbalanced, so its capabilities cannot be read
     bool exclusive = false;      // a second handle on it cannot be opened

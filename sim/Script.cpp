@@ -32,6 +32,14 @@ struct NumberKey {
     void (*apply)(Options&, unsigned);
 };
 
+// key=A:B
+struct PairKey {
+    std::string_view key;
+    void (*apply)(Options&, unsigned, unsigned);
+};
+
+constexpr char kPairSeparator = ':';
+
 constexpr FlagKey kFlags[] = {
     {"silent", [](Options& o) { o.pelmark.silent = true; }},
     {"bad-header", [](Options& o) { o.pelmark.badHeader = true; }},
@@ -45,9 +53,23 @@ constexpr NumberKey kNumbers[] = {
     {"flash-after", 1, kAny, [](Options& o, unsigned n) { o.pelmark.flashAfterQueries = n; }},
     {"unplug-after", 0, kAny, [](Options& o, unsigned n) { o.pelmark.unplugAfter = n; }},
     {"report-ms", 0, kAny, [](Options& o, unsigned n) { o.pelmark.reportTime = std::chrono::milliseconds(n); }},
+    {"pace-us", 0, kAny, [](Options& o, unsigned n) { o.pelmark.reportTime = std::chrono::microseconds(n); }},
     {"report-bytes", kMinReportBytes, kMaxReportBytes,
      [](Options& o, unsigned n) { o.pelmark.inputReportBytes = o.pelmark.outputReportBytes = static_cast<std::uint16_t>(n); }},
 };
+
+constexpr PairKey kPairs[] = {
+    {"pause-after", [](Options& o, unsigned m, unsigned t) {
+         o.pelmark.pauseAfter = m;
+         o.pelmark.pauseTime = std::chrono::milliseconds(t);
+     }},
+};
+
+bool ParseNumber(std::string_view text, unsigned& n)
+{
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), n);
+    return !text.empty() && failure == std::errc{} && end == text.data() + text.size();
+}
 
 std::string_view Trim(std::string_view s)
 {
@@ -78,14 +100,26 @@ bool ApplyItem(std::string_view item, Options& options, std::string& error)
         if (number.key != key)
             continue;
         unsigned n = 0;
-        const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), n);
-        if (value.empty() || failure != std::errc{} || end != value.data() + value.size() || n < number.minimum ||
-            n > number.maximum) {
+        if (!ParseNumber(value, n) || n < number.minimum || n > number.maximum) {
             error = std::string(key) + " takes a whole number from " + std::to_string(number.minimum) + " to " +
                     std::to_string(number.maximum) + ", not '" + std::string(value) + "'";
             return false;
         }
         number.apply(options, n);
+        return true;
+    }
+    for (const PairKey& pair : kPairs) {
+        if (pair.key != key)
+            continue;
+        const std::size_t separator = value.find(kPairSeparator);
+        unsigned first = 0;
+        unsigned second = 0;
+        if (separator == std::string_view::npos || !ParseNumber(value.substr(0, separator), first) ||
+            !ParseNumber(value.substr(separator + 1), second)) {
+            error = std::string(key) + " takes two whole numbers as M:T, not '" + std::string(value) + "'";
+            return false;
+        }
+        pair.apply(options, first, second);
         return true;
     }
     error = "unknown key '" + std::string(key) + "'";

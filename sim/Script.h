@@ -9,6 +9,8 @@
 //   unplug-after=M  vanishes after taking M reports
 //   refuse-writes   refuses every report
 //   report-ms=T     each report takes T ms
+//   pace-us=N       each report takes N µs (1000: a full-speed interrupt endpoint)
+//   pause-after=M:T takes no report for T ms once it has taken M
 //   report-bytes=L  input and output reports of L bytes, report ID byte included
 //   other-ids       another device, with other IDs, is enumerated first
 

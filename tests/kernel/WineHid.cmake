@@ -1,7 +1,7 @@
 # The Windows programs on the guest's real kernel, through Wine's own HID stack: winebus presents
 # the uhid Pelmark as a HID device, and the programs meet it through SetupAPI and the HID library
 # down to the kernel's hidraw driver. The device program comes from the Linux build (the default
-# preset's static guest copy); the .exe files from this one.
+# preset's static guest copy), whose kernel package the boot shares; the .exe files from this one.
 set(OSTREL_GUEST_BUILD ${CMAKE_SOURCE_DIR}/build/default CACHE PATH
   "The Linux build whose static pelmark-sim the Wine mode of the kernel test boots with")
 
@@ -18,12 +18,13 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS steps-wine ${wind
 add_test(NAME wine-hid
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run-kernel-test
     --work ${CMAKE_CURRENT_BINARY_DIR}
+    --cache ${OSTREL_GUEST_BUILD}/tests/kernel/cache
     --init ${CMAKE_CURRENT_SOURCE_DIR}/init
     --setup ${CMAKE_CURRENT_SOURCE_DIR}/setup-wine
     --steps ${CMAKE_CURRENT_BINARY_DIR}/steps-wine
     --wine ${CMAKE_CURRENT_BINARY_DIR}/wine-prefix
     --artifacts ${CMAKE_CURRENT_BINARY_DIR}/wine-hid-artifacts
-    ${OSTREL_GUEST_BUILD}/tools/pelmark-sim/pelmark-sim
+    ${OSTREL_GUEST_BUILD}/tools/pelmark-sim/guest/pelmark-sim
     ${CMAKE_CURRENT_SOURCE_DIR}/in-wine
     ${CMAKE_SOURCE_DIR}/cmake/windows/run-wine
     ${CMAKE_SOURCE_DIR}/tests/ui/DemoInWine.sh

@@ -56,6 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"Absent", "absent", [](const sim::Script& s) { EXPECT_TRUE(s.devices.empty()); }},
         ScriptCase{"UnplugAfter", "unplug-after=500", [](const sim::Script& s) { EXPECT_EQ(Only(s).unplugAfter, 500u); }},
         ScriptCase{"ReportTime", "report-ms=1", [](const sim::Script& s) { EXPECT_EQ(Only(s).reportTime, milliseconds(1)); }},
+        ScriptCase{"PaceInMicroseconds", "pace-us=1000",
+                   [](const sim::Script& s) { EXPECT_EQ(Only(s).reportTime, std::chrono::microseconds(1000)); }},
+        ScriptCase{"PauseAfter", "pause-after=300:7000",
+                   [](const sim::Script& s) {
+                       EXPECT_EQ(Only(s).pauseAfter, 300u);
+                       EXPECT_EQ(Only(s).pauseTime, milliseconds(7000));
+                   }},
         ScriptCase{"ReportBytes", "report-bytes=4096",
                    [](const sim::Script& s) {
                        EXPECT_EQ(Only(s).inputReportBytes, 4096);
@@ -100,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"NotANumber", "report-ms=fast", "report-ms takes a whole number from 0 to 4294967295, not 'fast'"},
         RejectCase{"Negative", "unplug-after=-1", "unplug-after takes a whole number from 0 to 4294967295, not '-1'"},
         RejectCase{"ReportTooLong", "report-bytes=65536", "report-bytes takes a whole number from 2 to 65535, not '65536'"},
-        RejectCase{"ReportTooShort", "report-bytes=1", "report-bytes takes a whole number from 2 to 65535, not '1'"}),
+        RejectCase{"ReportTooShort", "report-bytes=1", "report-bytes takes a whole number from 2 to 65535, not '1'"},
+        RejectCase{"PauseWithoutTime", "pause-after=300", "pause-after takes two whole numbers as M:T, not '300'"},
+        RejectCase{"PauseWithoutCount", "pause-after=:7000", "pause-after takes two whole numbers as M:T, not ':7000'"},
+        RejectCase{"PauseNotANumber", "pause-after=3:7s", "pause-after takes two whole numbers as M:T, not '3:7s'"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -33,6 +33,9 @@ inline constexpr const char* USAGE_TEXT =
     "  --version          print the version\n"
     "  --help             print this text\n";
 
+// A Pelmark that another run holds for itself; the holder's pid follows where the system tells it.
+inline constexpr const char* IN_USE_TEXT = "in use by another upload";
+
 // Where the --list hint sends a user whose Pelmark cannot be opened.
 // What --list advises for a Pelmark that does not open: on Linux the udev rule, on Windows the
 // program that holds it.

@@ -3,26 +3,18 @@
 
 #include "FlashTexts.h"
 
+#include "HidrawHost.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 constexpr const char* kSysfsClass = "/sys/class/hidraw";
-
-std::optional<std::string> ReadSysfs(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 }  // namespace
 
@@ -32,17 +24,16 @@ InterfaceFacts UnopenedFacts(const std::string& path)
     InterfaceFacts facts;
     const std::filesystem::path folder =
         std::filesystem::path(kSysfsClass) / std::filesystem::path(path).filename() / "device";
-    if (const auto uevent = ReadSysfs(folder / "uevent"))
-        facts.id = win32::ParseHidId(*uevent);
-    if (const auto descriptor = ReadSysfs(folder / "report_descriptor"))
-        facts.layout = win32::ParseReportDescriptor(std::span(reinterpret_cast<const std::uint8_t*>(descriptor->data()),
-                                                              descriptor->size()));
+    if (const auto uevent = win32::ReadSysfsFile(folder / "uevent"))
+        facts.id = win32::ParseHidId(std::string_view(reinterpret_cast<const char*>(uevent->data()), uevent->size()));
+    if (const auto descriptor = win32::ReadSysfsFile(folder / "report_descriptor"))
+        facts.layout = win32::ParseReportDescriptor(*descriptor);
     return facts;
 }
 
 std::string WhyNotOpened(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return std::strerror(errno);
     ::close(fd);

@@ -5,3 +5,7 @@
 #include <cstdio>
 
 void ListInterfaces(std::FILE* out);
+
+// After a run that found no Pelmark it could open: says on `err` which Pelmark another upload
+// holds, and by whom where the system tells it.
+void ReportHeldPelmarks(std::FILE* err);

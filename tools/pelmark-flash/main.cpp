@@ -91,5 +91,8 @@ int main(int argc, char** argv)
         logged.emplace(std::make_shared<LoggingHidHost>(win32::CurrentHidHost(),
                                                         std::make_shared<ReportLog>(logFile.get())));
     }
-    return RunUpload();
+    const int result = RunUpload();
+    if (result == UPLOAD_NOT_FOUND)
+        ReportHeldPelmarks(stderr);
+    return result;
 }
