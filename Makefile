@@ -17,6 +17,9 @@ $(BUILDS): build-%: deps
 $(TESTS): test-%: build-%
 	ctest --preset $* -j $(JOBS)
 
+# The kernel test's Wine mode boots with the Linux build's static pelmark-sim.
+test-windows: build-default
+
 # The fuzzers run first, so the output ends with ctest's summary.
 test: fuzz-run $(TESTS)
 
