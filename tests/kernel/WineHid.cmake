@@ -5,14 +5,18 @@
 set(OSTREL_GUEST_BUILD ${CMAKE_SOURCE_DIR}/build/default CACHE PATH
   "The Linux build whose static pelmark-sim the Wine mode of the kernel test boots with")
 
-# The window's step: a whole upload, or, in a build that carries the test image, its refusal.
+# The window's steps: a whole upload and, in a build that carries the test image, its refusal
+# first.
 set(window_steps steps-wine-window)
 if(PELMARK_FIRMWARE_IS_TEST_IMAGE)
-  set(window_steps steps-wine-test-image)
+  list(PREPEND window_steps steps-wine-test-image)
 endif()
 file(READ steps-wine steps_text)
-file(READ ${window_steps} window_steps_text)
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/steps-wine "${steps_text}${window_steps_text}")
+foreach(file IN LISTS window_steps)
+  file(READ ${file} window_steps_text)
+  string(APPEND steps_text "${window_steps_text}")
+endforeach()
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/steps-wine "${steps_text}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS steps-wine ${window_steps})
 
 add_test(NAME wine-hid
