@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace sim {
 
@@ -32,6 +33,9 @@ inline constexpr std::size_t kInputQueueReports = 64;
 struct DeviceScript {
     std::uint16_t vendorId = kPelmarkVendorId;
     std::uint16_t productId = kPelmarkProductId;
+    // HID_UNIQ and HID_PHYS as the kernel gives them; empty: none.
+    std::string serial;
+    std::string physical;
     // Report lengths as Windows counts them, report ID byte included.
     std::uint16_t outputReportBytes = kPelmarkReportBytes;
     std::uint16_t inputReportBytes = kPelmarkReportBytes;
@@ -51,6 +55,9 @@ struct DeviceScript {
     std::optional<std::size_t> unplugAfter;        // vanishes once it has taken this many reports
     std::optional<std::size_t> refuseWritesAfter;  // refuses every report after this many at once
     std::optional<std::size_t> stallWritesAfter;   // takes no report after this many; each write fails after kStalledWriteTimeout
+    // Takes nothing for pauseTime once it has taken this many reports, then goes on.
+    std::optional<std::size_t> pauseAfter;
+    Duration pauseTime{0};
 
     bool badDescriptor = false;  // its report descriptor is unbalanced, so its capabilities cannot be read
     bool exclusive = false;      // a second handle on it cannot be opened

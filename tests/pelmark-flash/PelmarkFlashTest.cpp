@@ -162,16 +162,17 @@ TEST_F(PelmarkFlashTest, AnUnknownDeviceKeyIsAUsageError)
 
 TEST_F(PelmarkFlashTest, ListsEveryInterfaceWithItsIdsAndLengths)
 {
-    const FlashRun run = Flash("--list --simulate=other-ids");
+    const FlashRun run = Flash("--list --simulate=other-ids", false);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
-              "sim:hidraw0  vendor 1220 product 0005  input 65 output 65  read/write yes\n"
-              "sim:hidraw1  vendor 1220 product 0004  input 65 output 65  read/write yes\n");
+              "sim:hidraw0  vendor 1220 product 0005  input 65 output 65  read/write yes  serial ?  phys ?\n"
+              "sim:hidraw1  vendor 1220 product 0004  input 65 output 65  read/write yes  serial PM000001  "
+              "phys usb-sim-1/input0  (a run uses this one)\n");
 }
 
 TEST_F(PelmarkFlashTest, TellsTheVersionOfTheVersionBlock)
 {
-    const FlashRun run = Flash("--version");
+    const FlashRun run = Flash("--version", false);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "pelmark-flash 1.0.0.1\n");
 }

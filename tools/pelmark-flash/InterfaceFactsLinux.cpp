@@ -4,6 +4,7 @@
 #include "FlashTexts.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,13 +41,20 @@ InterfaceFacts UnopenedFacts(const std::string& path)
     return facts;
 }
 
-std::string WhyNotOpened(const std::string& path)
+OpenRefusal WhyNotOpened(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return std::strerror(errno);
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return {error == EACCES || error == EPERM ? OpenRefusal::Kind::Permission : OpenRefusal::Kind::Other,
+                std::strerror(error)};
+    }
+    // An upload holds its Pelmark with an exclusive lock on the node.
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
-    return "it is no longer present or not a HID interface";
+    if (held)
+        return {OpenRefusal::Kind::InUse, "it is in use by another upload"};
+    return {OpenRefusal::Kind::Other, "it is no longer present or not a HID interface"};
 }
 
 const char* OpenAdvice() { return UDEV_HINT_TEXT; }
