@@ -14,11 +14,25 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
 
 namespace {
+
+constexpr const char* kUsageText =
+    "Usage: pelmark-sim [SPEC]\n"
+    "       pelmark-sim -h | --help\n"
+    "\n"
+    "Makes the simulated Pelmark a device of the running kernel, through /dev/uhid (root, as a rule),\n"
+    "until SIGINT or SIGTERM; pelmark-flash and the tool then find it as a real one.\n"
+    "\n"
+    "  SPEC  the device's keys, comma-separated, as for pelmark-flash --simulate; here flash-after=N,\n"
+    "        silent, bad-header and wrong-status apply: the kernel sets report lengths and times\n"
+    "\n"
+    "Exit status: 0 the device took a whole, clean upload of the embedded image (or no report at all);\n"
+    "1 it could not run, or its model rejected a report or rebuilt another image.\n";
 
 // Enough to win the processor from an ordinary host program writing reports in a tight loop.
 constexpr int kRealtimePriority = 10;
@@ -82,12 +96,16 @@ bool ReportModel(const sim::PelmarkModel& model)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsageText, stdout);
+        return 0;
+    }
     sim::DeviceScript script;
     std::string error;
     if (argc > 2)
         error = "one SPEC at most";
     if (!error.empty() || !UhidScript(argc == 2 ? argv[1] : "", script, error)) {
-        std::fprintf(stderr, "pelmark-sim: %s\nusage: pelmark-sim [SPEC]\n", error.c_str());
+        std::fprintf(stderr, "pelmark-sim: %s\nTry 'pelmark-sim --help'.\n", error.c_str());
         return 1;
     }
 
@@ -105,7 +123,14 @@ int main(int argc, char** argv)
     RaisePriority();
     sim::uhid::ModelBehaviour behaviour(script);
     sim::uhid::UhidDevice device(behaviour);
-    if (!device.Create(error) || !device.Run(stopFd, error)) {
+    if (!device.Create(error)) {
+        std::error_code missing;
+        if (!std::filesystem::exists(sim::uhid::kUhidPath, missing))
+            error += "; load the uhid module (sudo modprobe uhid), then run pelmark-sim again";
+        std::fprintf(stderr, "pelmark-sim: %s\n", error.c_str());
+        return 1;
+    }
+    if (!device.Run(stopFd, error)) {
         std::fprintf(stderr, "pelmark-sim: %s\n", error.c_str());
         return 1;
     }
