@@ -1,8 +1,6 @@
 # A thin front over the CMake presets. `make run` and `make test` each install what is missing first.
 PRESETS := default asan tsan windows
 JOBS    ?= $(shell nproc)
-APP     := build/default/ui/OstrelUploadUtil
-DEMO    := $(APP)-demo
 
 BUILDS := $(addprefix build-,$(PRESETS) release fuzz)
 TESTS  := $(addprefix test-,$(PRESETS))
@@ -37,9 +35,6 @@ fuzz-run: build-fuzz
 bench: build-release
 	@scripts/bench build/release
 
-run: build-default
-	@exec $(APP)
-
 # The Windows programs, cross-built with mingw-w64: build/windows/**/*.exe. Their tests run under
 # Wine with the other presets' in `make test`.
 windows: build-windows
@@ -48,6 +43,11 @@ windows: build-windows
 package: build-release
 	cpack --config build/release/CPackConfig.cmake -B build/package
 
-# The same tool with the simulated device attached in place of real HID.
-demo: build-default
-	@exec $(DEMO)
+# `run` starts the tool, `demo` the same tool with the simulated device attached in place of real
+# HID; each builds only the program it starts.
+run: PROGRAM := OstrelUploadUtil
+demo: PROGRAM := OstrelUploadUtil-demo
+run demo: deps
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS) --target $(PROGRAM)
+	@exec build/default/ui/$(PROGRAM)

@@ -39,7 +39,11 @@ std::optional<std::vector<std::uint8_t>> PelmarkModel::Take(Duration time, std::
 {
     LogEntry& entry = m_log.emplace_back();
     entry.time = time;
-    entry.data.assign(data.begin(), data.end());
+    entry.length = data.size();
+    if (data.size() <= kRecordedBytesBudget - m_recordedBytes) {
+        entry.data.assign(data.begin(), data.end());
+        m_recordedBytes += data.size();
+    }
 
     const std::size_t reportBytes = m_script.outputReportBytes - std::size_t{1};
     ParseResult parsed;

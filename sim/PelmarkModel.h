@@ -2,7 +2,8 @@
 // The Pelmark's side of an upload, written from the wire format alone. It checks every report it
 // takes (the message itself, the report's length, whole 24-bit words, the order begin, data, data
 // end, status queries, finish), rebuilds the image from the data messages, answers status queries
-// as its script says, and logs every report with the time it was taken.
+// as its script says, and records every report with the time it was taken: the bytes of the reports
+// only while they fit in a fixed budget, so a long upload with long reports stays small.
 
 #include "DeviceScript.h"
 
@@ -15,10 +16,15 @@ namespace sim {
 
 struct LogEntry {
     Duration time;                   // when the device took the report
-    std::vector<std::uint8_t> data;  // as the device took it: no report ID byte
+    std::size_t length = 0;          // of the report as the device took it
+    std::vector<std::uint8_t> data;  // as the device took it, no report ID byte; empty past the budget
     std::uint8_t command = 0;        // the message's command, when it was read at all
     std::string error;               // why the device rejected the report; empty when accepted
 };
+
+// What the record holds of the reports' bytes: every report of a whole upload with 64-byte reports,
+// and the first reports of one with longer reports.
+inline constexpr std::size_t kRecordedBytesBudget = std::size_t{4} << 20;
 
 class PelmarkModel {
 public:
@@ -51,6 +57,7 @@ private:
 
     DeviceScript m_script;
     std::vector<LogEntry> m_log;
+    std::size_t m_recordedBytes = 0;
     Phase m_phase = Phase::Idle;
     std::vector<std::uint8_t> m_image;
     std::optional<std::size_t> m_bootBytes;

@@ -39,8 +39,10 @@ BEGIN_MESSAGE_MAP(CUploadDlg, CDialog)
     ON_MESSAGE(WM_RUN_OVER, &CUploadDlg::OnRunOver)
 END_MESSAGE_MAP()
 
-CUploadDlg::CUploadDlg(CWnd* parent)
-    : CDialog(IDD_UPLOAD_DIALOG, parent), m_hIcon(::LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME)))
+CUploadDlg::CUploadDlg(CWnd* parent, LPCTSTR title)
+    : CDialog(IDD_UPLOAD_DIALOG, parent),
+      m_hIcon(::LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME))),
+      m_title(title)
 {
     m_uploader.SelectDevice(0);
     m_uploader.SetProgressCtrl(&m_progress);
@@ -94,7 +96,7 @@ BOOL CUploadDlg::OnInitDialog()
     StatusPanel::InitStatusPanel(this);
     StatusPanel::SetPanelState(PANEL_IDLE);
 
-    SetWindowText(UPLOAD_DIALOG_TITLE);
+    SetWindowText(m_title);
 
     // Full when the engine says the device is done.
     m_progress.SetRange(0, PROGRESS_DONE);

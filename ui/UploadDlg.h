@@ -18,6 +18,8 @@ inline constexpr int PROGRESS_BAR_HEIGHT = 18;
 inline constexpr int REQUIRED_DPI = 96;
 
 inline constexpr LPCTSTR UPLOAD_DIALOG_TITLE = "Pelmark Update - Software Version 1.05";
+// The demo build's, so that a picture of it is never taken for the tool.
+inline constexpr LPCTSTR DEMO_DIALOG_TITLE = "Pelmark Update - Software Version 1.05 - demo with a simulated Pelmark";
 inline constexpr LPCTSTR EXIT_TIP_TEXT = "Exit";
 inline constexpr LPCTSTR START_TIP_TEXT = "Start Software Update";
 inline constexpr LPCTSTR PANEL_TIP_TEXT = "Use Boost to Update Software and Edit to Exit";
@@ -30,7 +32,7 @@ inline constexpr UINT WM_RUN_OVER = WM_APP + 0x100;
 
 class CUploadDlg : public CDialog {
 public:
-    explicit CUploadDlg(CWnd* parent = nullptr);
+    explicit CUploadDlg(CWnd* parent = nullptr, LPCTSTR title = UPLOAD_DIALOG_TITLE);
     ~CUploadDlg() override;
 
 protected:
@@ -57,6 +59,7 @@ private:
     CBitmapButton m_btnExit;
     CBitmapButton m_btnStart;
     HICON m_hIcon;
+    LPCTSTR m_title;
     CFirmwareUploader m_uploader;
     std::unique_ptr<CToolTipCtrl> m_pExitTip;
     std::unique_ptr<CToolTipCtrl> m_pStartTip;

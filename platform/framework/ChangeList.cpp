@@ -10,7 +10,13 @@ bool ChangeList::Mark(HWND window, UINT changes)
         std::lock_guard lock(m_mutex);
         m_windows.push_back(window);
     }
-    return !m_pending.exchange(true, std::memory_order_acq_rel);
+    return !m_pending.exchange(true) && !m_catchUpExpected.load();
+}
+
+bool ChangeList::StopExpectingCatchUp()
+{
+    m_catchUpExpected.store(false);
+    return m_pending.load();
 }
 
 void ChangeList::Forget(HWND window)
@@ -21,7 +27,7 @@ void ChangeList::Forget(HWND window)
 
 void ChangeList::TakeAll(const std::function<void(HWND, UINT)>& apply)
 {
-    m_pending.store(false, std::memory_order_release);
+    m_pending.store(false);
     std::vector<HWND> windows;
     {
         std::lock_guard lock(m_mutex);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -32,6 +33,21 @@ double Percentile(std::vector<double> values, double fraction)
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
     return values[at];
 }
+
+namespace {
+
+double CpuClockUs(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+}  // namespace
+
+double ProcessCpuUs() { return CpuClockUs(CLOCK_PROCESS_CPUTIME_ID); }
+
+double ThreadCpuUs() { return CpuClockUs(CLOCK_THREAD_CPUTIME_ID); }
 
 double PeakRssMb()
 {

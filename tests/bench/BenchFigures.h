@@ -28,6 +28,10 @@ double Percentile(std::vector<double> values, double fraction);
 // This process's peak resident set so far.
 double PeakRssMb();
 
+// CPU time used so far, in µs: by this process (all its threads), by the calling thread.
+double ProcessCpuUs();
+double ThreadCpuUs();
+
 // The machine's CPU time so far, idle and in all, from /proc/stat's first line (in ticks).
 struct CpuTimes {
     double idle = 0;

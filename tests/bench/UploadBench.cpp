@@ -55,7 +55,9 @@ int EndToEnd()
     win32::ScopedClock useRealClock(realClock);
 
     const CpuTimes before = ReadCpuTimes();
+    const double cpuBefore = ProcessCpuUs();
     const auto took = TimedUpload(world, true);
+    const double cpuUs = ProcessCpuUs() - cpuBefore;
     const CpuTimes after = ReadCpuTimes();
     if (!took)
         return 1;
@@ -75,6 +77,8 @@ int EndToEnd()
     Print("e2e_next_write_late_us_max", *std::max_element(lateness.begin(), lateness.end()));
     // A busy machine wakes the worker late: how idle it was while the upload ran.
     Print("e2e_machine_idle_percent", IdlePercent(before, after));
+    // What the process spent of a core per report: its sleeps' wake-ups and its work.
+    Print("e2e_cpu_us_per_report", cpuUs / static_cast<double>(reports));
     Print("e2e_peak_rss_mb", PeakRssMb());
     Print("e2e_run_ms", took->count());
     Print("e2e_floor_ms", floorMs);
@@ -110,7 +114,9 @@ int WakeUp()
     constexpr double kPercent = 100;
     win32::RealClock clock;
     std::vector<double> lateness;
+    lateness.reserve(kFrames);
     long long missedFrames = 0;
+    const double cpuBefore = ThreadCpuUs();
     sim::Duration next = (clock.Now() / USB_FRAME + 1) * USB_FRAME;
     for (int i = 0; i < kFrames; ++i) {
         clock.SleepUntil(next);
@@ -120,6 +126,8 @@ int WakeUp()
         missedFrames += (following - next) / USB_FRAME - 1;
         next = following;
     }
+    // The floor of any upload's CPU per report here: a sleep to a frame and the wake-up from it.
+    Print("wake_up_cpu_us_per_sleep", (ThreadCpuUs() - cpuBefore) / kFrames);
     Print("wake_up_late_us_median", Percentile(lateness, PERCENTILE_MEDIAN));
     Print("wake_up_late_us_p99", Percentile(lateness, PERCENTILE_99));
     Print("wake_up_missed_frames_percent", kPercent * static_cast<double>(missedFrames) / kFrames);

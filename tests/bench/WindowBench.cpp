@@ -2,6 +2,8 @@
 // switch and its completion box answered, against the simulated device. Run by `make bench`, or:
 //   QT_QPA_PLATFORM=offscreen build/release/tests/bench/window_bench end-to-end
 //       a full upload, 1 ms per report, real clock; the GUI thread's timer lateness meanwhile
+//   build/release/tests/bench/window_bench cpu      (on an X display: `make bench` uses Xvfb)
+//       the CPU per report of a real-clock upload: the process, the GUI thread, the worker
 //   QT_QPA_PLATFORM=offscreen build/release/tests/bench/window_bench host-cost
 //       a device that costs nothing, virtual clock
 //   QT_QPA_PLATFORM=offscreen build/release/tests/bench/window_bench start-up
@@ -96,11 +98,15 @@ struct WindowRun {
     sim::PelmarkModel model;
     std::vector<TimingHost::Write> writes;
     std::vector<double> timerLateMs;
+    double processCpuUs = 0;  // from the click to the window closed
+    double guiCpuUs = 0;
+    double workerCpuUs = 0;
 };
 
 // Shows the main window, clicks Start once it is exposed, answers the completion box and closes
-// the window. Nothing when the upload did not deliver the image.
-std::optional<WindowRun> RunWindow(const sim::DeviceScript& script, win32::Clock& clock)
+// the window. Nothing when the upload did not deliver the image. `probeLateness`: a timer on the
+// GUI thread measures its lateness meanwhile (which costs CPU of its own).
+std::optional<WindowRun> RunWindow(const sim::DeviceScript& script, win32::Clock& clock, bool probeLateness)
 {
     framework::ScopedResourceModule resources{g_ProgramResources};
     framework::qt::QtBackend backend;
@@ -118,11 +124,17 @@ std::optional<WindowRun> RunWindow(const sim::DeviceScript& script, win32::Clock
     Clock::time_point started;
     Clock::time_point boxed;
     std::string boxText;
+    double processCpuAtClick = 0;
+    double guiCpuAtClick = 0;
+    double workerCpuUs = 0;
     // The worker's own timing of Run: from its start to the completion box it shows last.
     framework::ThreadLauncher previousLauncher =
         framework::SetThreadLauncher([&](std::function<void()> body, UINT) {
             started = Clock::now();
-            worker = std::thread(std::move(body));
+            worker = std::thread([&workerCpuUs, body = std::move(body)] {
+                body();
+                workerCpuUs = ThreadCpuUs();
+            });
             return true;
         });
     framework::MessageBoxHandler previousBox = framework::SetMessageBoxHandler([&](LPCTSTR text, UINT) {
@@ -135,22 +147,46 @@ std::optional<WindowRun> RunWindow(const sim::DeviceScript& script, win32::Clock
     OnFirstExpose clickStart([&](QWindow* window) {
         const QPoint start((START_SWITCH_RECT.left + START_SWITCH_RECT.right) / 2,
                            (START_SWITCH_RECT.top + START_SWITCH_RECT.bottom) / 2);
-        probe.Arm();
+        if (probeLateness)
+            probe.Arm();
+        processCpuAtClick = ProcessCpuUs();
+        guiCpuAtClick = ThreadCpuUs();
         QTest::mouseClick(window, Qt::LeftButton, {}, start);
     });
     dialog.DoModal();
     probe.Stop();
+    const double processCpuUs = ProcessCpuUs() - processCpuAtClick;
+    const double guiCpuUs = ThreadCpuUs() - guiCpuAtClick;
     if (worker.joinable())
         worker.join();
     framework::SetMessageBoxHandler(std::move(previousBox));
     framework::SetThreadLauncher(std::move(previousLauncher));
 
-    WindowRun run{boxed - started, host->Device(0).Model(), timing->Writes(), probe.LateMs()};
+    WindowRun run{boxed - started, host->Device(0).Model(), timing->Writes(), probe.LateMs(),
+                  processCpuUs,        guiCpuUs,                  workerCpuUs};
     if (boxText != RUN_SUCCEEDED_TEXT || !run.model.Matches({g_FirmwareImage, FIRMWARE_IMAGE_SIZE})) {
         std::fprintf(stderr, "the upload failed (box \"%s\")\n", boxText.c_str());
         return std::nullopt;
     }
     return run;
+}
+
+// The window's CPU per report over a real-clock upload, without the lateness probe: the process,
+// the GUI thread and the worker.
+int Cpu()
+{
+    sim::DeviceScript script;
+    script.reportTime = USB_FRAME;
+    script.flashAfterQueries = 1;
+    win32::RealClock realClock;
+    const auto run = RunWindow(script, realClock, false);
+    if (!run)
+        return 1;
+    const auto reports = static_cast<double>(run->model.Log().size());
+    Print("window_cpu_us_per_report", run->processCpuUs / reports);
+    Print("window_gui_thread_cpu_us_per_report", run->guiCpuUs / reports);
+    Print("window_worker_cpu_us_per_report", run->workerCpuUs / reports);
+    return 0;
 }
 
 int EndToEnd()
@@ -160,7 +196,7 @@ int EndToEnd()
     script.flashAfterQueries = 1;
     win32::RealClock realClock;
     const CpuTimes before = ReadCpuTimes();
-    const auto run = RunWindow(script, realClock);
+    const auto run = RunWindow(script, realClock, true);
     const CpuTimes after = ReadCpuTimes();
     if (!run)
         return 1;
@@ -187,7 +223,7 @@ int EndToEnd()
 int HostCost()
 {
     win32::VirtualClock virtualClock;
-    const auto run = RunWindow(sim::DeviceScript{}, virtualClock);
+    const auto run = RunWindow(sim::DeviceScript{}, virtualClock, false);
     if (!run)
         return 1;
     const auto dataReports = std::count_if(run->writes.begin(), run->writes.end(),
@@ -239,8 +275,10 @@ int main(int argc, char** argv)
         return EndToEnd();
     if (mode == "host-cost")
         return HostCost();
+    if (mode == "cpu")
+        return Cpu();
     if (mode == START_UP_CHILD)
         return StartUpChild();
-    std::fprintf(stderr, "usage: %s end-to-end | host-cost | start-up\n", argv[0]);
+    std::fprintf(stderr, "usage: %s end-to-end | cpu | host-cost | start-up\n", argv[0]);
     return 2;
 }

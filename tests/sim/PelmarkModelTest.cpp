@@ -95,6 +95,37 @@ TEST(PelmarkModel, RebuildsTheImageAndAnswersAsTheFlashIsWritten)
     EXPECT_EQ(model.Log()[1].data, Report(kData, PackedLow(kBoot)));
 }
 
+// Long reports fill the record's byte budget early (here with begin messages); the device still
+// checks and counts every report after that, and rebuilds the image from them, keeping only their
+// bytes out of the record.
+TEST(PelmarkModel, KeepsCheckingReportsPastTheRecordsByteBudget)
+{
+    constexpr std::size_t kLong = 4096;
+    sim::DeviceScript script;
+    script.outputReportBytes = script.inputReportBytes = kLong + 1;
+    sim::PelmarkModel model(script);
+    const auto padded = [](Bytes report) {
+        report.resize(kLong);
+        return report;
+    };
+    const std::size_t filler = sim::kRecordedBytesBudget / kLong;
+    std::vector<Bytes> reports = {padded(Report(kBegin))};
+    for (std::size_t i = 0; i < filler; ++i)
+        reports.push_back(padded(Report(kBegin)));
+    reports.insert(reports.end(), {padded(Report(kData, PackedLow(kBoot))), padded(Report(kData, kMainPacked)),
+                                   padded(Report(kDataEnd)), padded(Report(kDataEnd))});
+    Feed(model, reports);
+
+    ASSERT_EQ(model.Log().size(), reports.size());
+    EXPECT_EQ(model.Log()[filler - 1].data, reports[filler - 1]) << "within the budget: the bytes";
+    EXPECT_TRUE(model.Log().back().data.empty()) << "past it: none";
+    EXPECT_EQ(model.Log().back().length, kLong);
+    EXPECT_EQ(model.Log().back().command, kDataEnd);
+    EXPECT_EQ(model.Image(), Image());
+    ASSERT_EQ(model.Errors().size(), 1u);
+    EXPECT_EQ(model.Errors()[0], "report " + std::to_string(reports.size()) + ": second data end");
+}
+
 TEST(PelmarkModel, ABeginStartsAFreshUpload)
 {
     sim::PelmarkModel model({});

@@ -18,7 +18,7 @@ rm -f "$artifacts"/*.png
 readonly START_LIMIT_S=90
 readonly RUN_LIMIT_S=120
 readonly END_LIMIT_S=20
-readonly TITLE="Pelmark Update - Software Version 1.05"
+readonly TITLE="Pelmark Update - Software Version 1.05 - demo with a simulated Pelmark"
 readonly BOX_TITLE="OstrelUploadUtil"
 readonly CLIENT_SIZE="800 431"
 readonly SUCCESS_TEXT="Main update complete...."

@@ -15,7 +15,7 @@ readonly START_LIMIT_S=20
 readonly RUN_LIMIT_S=120
 # The Start switch's centre, in client pixels; without a window manager there is no frame.
 readonly START_X=686 START_Y=241
-readonly TITLE="Pelmark Update - Software Version 1.05"
+readonly TITLE="Pelmark Update - Software Version 1.05 - demo with a simulated Pelmark"
 readonly BOX_TITLE="^OstrelUploadUtil$"
 
 source "$(dirname "$0")/StartXvfb.sh"

@@ -2,6 +2,9 @@
 
 #include "WindowManager.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QPainter>
 #include <QStyleOptionButton>
 
@@ -16,6 +19,12 @@ QString TextOf(HWND window)
 }
 
 }  // namespace
+
+int StaticTextFlags(HWND window)
+{
+    const int mnemonic = window->style & SS_NOPREFIX ? 0 : Qt::TextShowMnemonic;
+    return Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | mnemonic;
+}
 
 StaticWidget::StaticWidget(HWND window, QWidget* parent) : PeerWidget(window, parent)
 {
@@ -37,11 +46,9 @@ void StaticWidget::paintEvent(QPaintEvent*)
     case SS_ICON:
         painter.drawPixmap(0, 0, images.Icon(::LoadIcon(nullptr, MAKEINTRESOURCE(m_window->image))).pixmap(size()));
         break;
-    default: {
-        const int mnemonic = m_window->style & SS_NOPREFIX ? 0 : Qt::TextShowMnemonic;
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | mnemonic, TextOf(m_window));
+    default:
+        painter.drawText(rect(), StaticTextFlags(m_window), TextOf(m_window));
         break;
-    }
     }
 }
 
@@ -71,22 +78,56 @@ ProgressWidget::ProgressWidget(HWND window, QWidget* parent) : PeerWidget(window
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ProgressWidget::paintEvent(QPaintEvent*)
+QRect ProgressWidget::Inside() const
 {
-    QPainter painter(this);
-    QRect inside = rect();
-    if (m_window->style & WS_BORDER) {
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawRect(inside.adjusted(0, 0, -1, -1));
-        inside.adjust(1, 1, -1, -1);
-    }
+    return m_window->style & WS_BORDER ? rect().adjusted(1, 1, -1, -1) : rect();
+}
+
+int ProgressWidget::FilledEnd() const
+{
+    const QRect inside = Inside();
     const std::int64_t range = m_window->range.load();
     const int lower = RangeLower(range);
     const int span = RangeUpper(range) - lower;
     const int position = m_window->position.load();
     const int filled = span > 0 ? static_cast<int>(static_cast<std::int64_t>(position - lower) * inside.width() / span) : 0;
-    painter.fillRect(inside, palette().color(QPalette::Button));
-    painter.fillRect(QRect(inside.left(), inside.top(), filled, inside.height()), palette().color(QPalette::Highlight));
+    return inside.left() + filled;
+}
+
+void ProgressWidget::Sync(UINT changes)
+{
+    PeerWidget::Sync(changes);
+    if (!(changes & CHANGE_PROGRESS))
+        return;
+    const int end = FilledEnd();
+    if (end == m_paintedEnd)
+        return;
+    const QRect inside = Inside();
+    if (m_paintedEnd < 0)
+        update();
+    else
+        update(QRect(std::min(end, m_paintedEnd), inside.top(), std::abs(end - m_paintedEnd), inside.height()));
+    m_paintedEnd = end;
+}
+
+void ProgressWidget::resizeEvent(QResizeEvent* event)
+{
+    m_paintedEnd = FilledEnd();
+    PeerWidget::resizeEvent(event);
+}
+
+void ProgressWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect inside = Inside();
+    if (m_window->style & WS_BORDER) {
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    const int end = FilledEnd();
+    painter.fillRect(QRect(QPoint(inside.left(), inside.top()), QPoint(end - 1, inside.bottom())),
+                     palette().color(QPalette::Highlight));
+    painter.fillRect(QRect(QPoint(end, inside.top()), inside.bottomRight()), palette().color(QPalette::Button));
 }
 
 }  // namespace framework::qt

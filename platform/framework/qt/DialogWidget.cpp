@@ -50,7 +50,6 @@ void DialogWidget::Sync(UINT changes)
     }
     if (changes & (CHANGE_VISIBLE | CHANGE_SHOW_STATE))
         ApplyVisibility();
-    update();
 }
 
 void DialogWidget::ApplyVisibility()

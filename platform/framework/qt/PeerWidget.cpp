@@ -43,6 +43,8 @@ PeerWidget::PeerWidget(HWND window, QWidget* parent, Qt::WindowFlags flags) : QW
     setMouseTracking(true);
 }
 
+// Only what changed in pixels is made dirty: a control hidden and shown again within one frame,
+// or told to repaint (UpdateWindow) with nothing changed, paints nothing.
 void PeerWidget::Sync(UINT changes)
 {
     if (changes & CHANGE_GEOMETRY) {
@@ -51,16 +53,24 @@ void PeerWidget::Sync(UINT changes)
         setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
     if (changes & CHANGE_VISIBLE) {
+        // A child shown paints over the siblings it overlaps, as on Windows, where a window shown
+        // paints itself over siblings that do not clip it; also when it was shown already, or
+        // hidden and shown again since the last frame.
         const bool visible = m_window->visible.load();
-        setVisible(visible);
-        // A child just shown paints over the siblings it overlaps, as on Windows, where a window
-        // shown paints itself over siblings that do not clip it.
-        if (visible)
+        if (!visible) {
+            hide();
+        } else if (isHidden()) {
+            show();
             raise();
+        } else if (QWidget* parent = parentWidget(); parent && parent->children().constLast() != this) {
+            raise();
+            update();
+        }
     }
     if (changes & CHANGE_STATE && m_window->focused.load() && !hasFocus())
         setFocus(Qt::OtherFocusReason);
-    update();
+    if (changes & (CHANGE_TEXT | CHANGE_STATE))
+        update();
 }
 
 bool PeerWidget::Deliver(UINT message, WPARAM wParam, LPARAM lParam, QPointF globalPosition)

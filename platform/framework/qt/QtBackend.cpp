@@ -43,6 +43,16 @@ Peer* MakePeer(HWND window)
     return nullptr;
 }
 
+void Sync(HWND window, UINT changes)
+{
+    if (Peer* peer = PeerOf(window))
+        peer->Sync(changes);
+}
+
+// What the widgets' state changes made dirty is painted in the frame's own pass, each window's
+// regions together, not in a later pass of its own.
+void PaintDirtyRegions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
+
 QPainter* PainterOf(HDC dc)
 {
     return dc ? static_cast<QPainter*>(dc->paintContext) : nullptr;
@@ -58,11 +68,14 @@ QWidget* WidgetOf(HWND window)
     return peer ? peer->Widget() : nullptr;
 }
 
-QtBackend::QtBackend() : m_dispatcher(QAbstractEventDispatcher::instance())
+QtBackend::QtBackend()
+    : m_dispatcher(QAbstractEventDispatcher::instance()),
+      m_pacer([this](int milliseconds) { m_nextFrame.start(milliseconds); }, Sync, PaintDirtyRegions)
 {
     connect(m_dispatcher, &QAbstractEventDispatcher::awake, this, &QtBackend::CatchUp);
     m_nextFrame.setSingleShot(true);
-    connect(&m_nextFrame, &QTimer::timeout, this, &QtBackend::FlushChangesByFrame);
+    m_nextFrame.setTimerType(Qt::PreciseTimer);
+    connect(&m_nextFrame, &QTimer::timeout, this, [this] { m_pacer.TimerDue(); });
     m_previousMessageBox = SetMessageBoxHandler(ShowMessageBox);
     g_installed.store(this);
     m_previousBackend = SetBackend(this);
@@ -86,7 +99,7 @@ void QtBackend::WindowCreated(HWND window)
 
 void QtBackend::WindowDestroyed(HWND window)
 {
-    m_changed.Forget(window);
+    m_pacer.Forget(window);
     Peer* peer = PeerOf(window);
     window->peer = nullptr;
     if (auto* widget = dynamic_cast<PeerWidget*>(peer))
@@ -96,42 +109,19 @@ void QtBackend::WindowDestroyed(HWND window)
 
 void QtBackend::WindowChanged(HWND window, UINT changes)
 {
-    if (m_changed.Mark(window, changes))
+    if (m_pacer.Mark(window, changes))
         m_dispatcher->wakeUp();
 }
 
 void QtBackend::CatchUp()
 {
-    FlushChangesByFrame();
+    m_pacer.Woken();
     m_calls.RunAll();
 }
 
-void QtBackend::FlushChangesByFrame()
-{
-    if (!m_changed.Pending())
-        return;
-    const qint64 since = m_sinceFlush.isValid() ? m_sinceFlush.elapsed() : FRAME_INTERVAL_MS;
-    if (since >= FRAME_INTERVAL_MS)
-        FlushChanges();
-    else if (!m_nextFrame.isActive())
-        m_nextFrame.start(static_cast<int>(FRAME_INTERVAL_MS - since));
-}
+void QtBackend::FlushChanges() { m_pacer.FlushNow(); }
 
-void QtBackend::FlushChanges()
-{
-    m_sinceFlush.start();
-    m_changed.TakeAll([](HWND window, UINT changes) {
-        if (Peer* peer = PeerOf(window))
-            peer->Sync(changes);
-    });
-}
-
-void QtBackend::UpdateNow(HWND window)
-{
-    FlushChanges();
-    if (QWidget* widget = WidgetOf(TopLevelOf(window)))
-        QCoreApplication::sendPostedEvents(widget, QEvent::UpdateRequest);
-}
+void QtBackend::UpdateNow(HWND) { FlushChanges(); }
 
 void QtBackend::Post(std::function<void()> call)
 {

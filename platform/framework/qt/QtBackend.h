@@ -9,11 +9,10 @@
 
 #include "Backend.h"
 #include "CallQueue.h"
-#include "ChangeList.h"
+#include "FramePacer.h"
 #include "MessageBox.h"
 #include "QtImages.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -50,10 +49,8 @@ public:
     static QtBackend* Installed();
     QtImages& Images() { return m_images; }
 
-    // Applies every pending state change now (GUI thread).
+    // Applies every pending state change now and paints what it changed (GUI thread).
     void FlushChanges();
-    // Applies them now, or when a frame has passed since the last time.
-    void FlushChangesByFrame();
 
     void WindowCreated(HWND window) override;
     void WindowDestroyed(HWND window) override;
@@ -81,9 +78,8 @@ private:
     Backend* m_previousBackend = nullptr;
     MessageBoxHandler m_previousMessageBox;
 
-    ChangeList m_changed;
-    QElapsedTimer m_sinceFlush;
     QTimer m_nextFrame;
+    FramePacer m_pacer;
     CallQueue m_calls;
 
     std::map<HWND, std::vector<QEventLoop*>> m_loops;  // GUI thread only

@@ -3,11 +3,40 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// Said instead of Qt's abort when there is no screen to put the window on.
+constexpr const char* NO_DISPLAY_TEXT =
+    "no display: the window needs X11 or Wayland; pelmark-flash updates a Pelmark from a terminal.";
+
+bool IsSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Qt would pick its default platform, and that needs an X11 or Wayland display.
+bool NoDisplay() { return !IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"); }
+
+}  // namespace
 
 int AfxWinMain(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    if (NoDisplay()) {
+        std::fprintf(stderr, "%s: %s\n", AfxGetAppName(), NO_DISPLAY_TEXT);
+        return EXIT_FAILURE;
+    }
+    // The programs take no arguments, so Qt's own options (-platform, -display, -style, ...) are
+    // not read from the command line: only the environment chooses the platform.
+    int qtArgc = argc > 0 ? 1 : 0;
+    char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    // The window's updates during a run are small strips: a shared-memory image costs a round trip
+    // to the X server each, more than sending the strip's pixels. The user's own choice stands.
+    setenv("QT_XCB_NO_MITSHM", "1", 0);
+    QApplication application(qtArgc, qtArgv);
     framework::qt::QtBackend backend;
     CWinApp* app = AfxGetApp();
     return app ? app->RunApplication(argc, argv) : EXIT_FAILURE;

@@ -5,6 +5,8 @@
 #include "WindowManager.h"
 
 #include <iterator>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace framework::win32 {
@@ -28,6 +30,10 @@ struct Peer {
     std::string tipText;
     native::Point tipPosition{0, 0};
     bool tipShown = false;
+    // A child's state as last handed to its native window: a change that ends where it began
+    // within one frame (a control hidden and shown again) is not handed on, so nothing repaints.
+    std::optional<bool> shown;
+    std::optional<std::pair<std::int64_t, int>> progress;
 };
 
 Peer* PeerOf(HWND window) { return window ? static_cast<Peer*>(window->peer) : nullptr; }
@@ -98,7 +104,9 @@ native::Window NativeOf(HWND window)
     return peer ? peer->window : nullptr;
 }
 
-Win32Backend::Win32Backend() : m_guiThread(std::this_thread::get_id())
+Win32Backend::Win32Backend()
+    : m_guiThread(std::this_thread::get_id()),
+      m_pacer(native::StartFrameTimer, [this](HWND window, UINT changes) { Sync(window, changes); }, [] {})
 {
     m_started = native::Start(*this);
     m_previousMessageBox = SetMessageBoxHandler(ShowMessageBox);
@@ -137,7 +145,7 @@ void Win32Backend::WindowCreated(HWND window)
 
 void Win32Backend::WindowDestroyed(HWND window)
 {
-    m_changed.Forget(window);
+    m_pacer.Forget(window);
     Peer* peer = PeerOf(window);
     window->peer = nullptr;
     if (peer && peer->window)
@@ -147,46 +155,22 @@ void Win32Backend::WindowDestroyed(HWND window)
 
 void Win32Backend::WindowChanged(HWND window, UINT changes)
 {
-    if (m_changed.Mark(window, changes))
+    if (m_pacer.Mark(window, changes))
         native::Wake();
 }
 
 void Win32Backend::Woken()
 {
-    FlushChangesByFrame();
+    m_pacer.Woken();
     m_calls.RunAll();
 }
 
-void Win32Backend::FrameDue()
-{
-    m_frameTimerArmed = false;
-    FlushChangesByFrame();
-}
+void Win32Backend::FrameDue() { m_pacer.TimerDue(); }
 
-void Win32Backend::FlushChangesByFrame()
-{
-    if (!m_changed.Pending())
-        return;
-    const auto frame = std::chrono::milliseconds(FRAME_INTERVAL_MS);
-    const auto since = std::chrono::steady_clock::now() - m_lastFlush;
-    if (since >= frame) {
-        FlushChanges();
-    } else if (!m_frameTimerArmed) {
-        m_frameTimerArmed = true;
-        native::StartFrameTimer(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(frame - since).count()));
-    }
-}
+void Win32Backend::FlushChanges() { m_pacer.FlushNow(); }
 
-void Win32Backend::FlushChanges()
-{
-    m_lastFlush = std::chrono::steady_clock::now();
-    m_changed.TakeAll([this](HWND window, UINT changes) {
-        if (PeerOf(window))
-            Sync(window, changes);
-    });
-}
-
-// The native window takes the record's state; only what changed is redrawn.
+// The native window takes the record's state; only what changed is redrawn. UpdateWindow
+// (CHANGE_REPAINT) makes nothing dirty: it paints what already is, at once on the window's thread.
 void Win32Backend::Sync(HWND window, UINT changes)
 {
     const native::Window native = NativeOf(window);
@@ -203,23 +187,25 @@ void Win32Backend::Sync(HWND window, UINT changes)
             native::EnableNative(native, window->enabled.load());
         if (changes & (CHANGE_VISIBLE | CHANGE_SHOW_STATE))
             native::ShowTopLevel(native, window->visible.load(), window->minimized.load());
-        if (changes & CHANGE_REPAINT)
-            native::Invalidate(native);
     } else {
+        Peer& peer = *PeerOf(window);
         if (changes & CHANGE_GEOMETRY)
             native::PlaceChild(native, ToNative(RectOf(window)));
-        if (changes & CHANGE_VISIBLE)
-            native::ShowChild(native, window->visible.load());
+        if (const bool visible = window->visible.load(); (changes & CHANGE_VISIBLE) && peer.shown != visible) {
+            native::ShowChild(native, visible);
+            peer.shown = visible;
+        }
         if (changes & CHANGE_TEXT)
             native::SetText(native, TextOf(window));
-        if (changes & CHANGE_PROGRESS) {
-            const std::int64_t range = window->range.load();
-            native::SetProgress(native, RangeLower(range), RangeUpper(range), window->position.load());
+        if (const std::pair progress{window->range.load(), window->position.load()};
+            (changes & CHANGE_PROGRESS) && peer.progress != progress) {
+            native::SetProgress(native, RangeLower(progress.first), RangeUpper(progress.first), progress.second);
+            peer.progress = progress;
         }
         const bool ownerDrawn = window->kind == WindowKind::Button && (window->style & BS_TYPEMASK) == BS_OWNERDRAW;
         if (window->kind == WindowKind::Button && !ownerDrawn && (changes & CHANGE_STATE))
             native::SetPushed(native, window->pressed.load());
-        if ((ownerDrawn && (changes & CHANGE_STATE)) || (changes & (CHANGE_TEXT | CHANGE_REPAINT)))
+        if ((ownerDrawn && (changes & CHANGE_STATE)) || (changes & CHANGE_TEXT))
             native::Invalidate(native);
     }
     if ((changes & CHANGE_STATE) && window->focused.load())

@@ -9,7 +9,7 @@
 
 #include "Backend.h"
 #include "CallQueue.h"
-#include "ChangeList.h"
+#include "FramePacer.h"
 #include "MessageBox.h"
 #include "NativeWindows.h"
 
@@ -66,7 +66,6 @@ private:
     void Woken() override;
     void FrameDue() override;
 
-    void FlushChangesByFrame();
     void Sync(HWND window, UINT changes);
     void MirrorSystemMenu(HWND window);
     void ShowToolTipNow(HWND tip);
@@ -76,9 +75,7 @@ private:
     Backend* m_previousBackend = nullptr;
     MessageBoxHandler m_previousMessageBox;
 
-    ChangeList m_changed;
-    std::chrono::steady_clock::time_point m_lastFlush{};
-    bool m_frameTimerArmed = false;
+    FramePacer m_pacer;
     CallQueue m_calls;
 
     HWND m_painting = nullptr;  // GUI thread only
