@@ -510,42 +510,44 @@ protected:
 
 constexpr int kLinesBeforeTheSignal = 100;
 
-TEST_F(SignalTest, HangupAndTerminateWaitForTheUploadsEnd)
+struct SignalCase {
+    const char* name;
+    std::vector<int> signals;  // sent in turn, each once the program has answered the one before
+    const char* said;          // what standard error says to each
+    int status;
+    friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const SignalCase kSignalCases[] = {
+    {"Hangup", {SIGHUP}, "the upload finishes first", UPLOAD_SUCCEEDED},
+    {"Terminate", {SIGTERM}, "the upload finishes first", UPLOAD_SUCCEEDED},
+    {"FirstCtrlC", {SIGINT}, "stopping now leaves the Pelmark without working firmware; the upload goes on. "
+                             "Press Ctrl-C again to stop anyway.", UPLOAD_SUCCEEDED},
+    {"SecondCtrlC", {SIGINT, SIGINT}, "Press Ctrl-C again to stop anyway.", EXIT_INTERRUPTED},
+};
+
+class SignalCaseTest : public SignalTest, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalCaseTest, OnlyASecondCtrlCStopsAnUploadMidImage)
 {
-    for (const int signal : {SIGHUP, SIGTERM}) {
-        SCOPED_TRACE(signal);
-        m_log.clear();
-        m_err.clear();
-        std::filesystem::remove(m_dir / "fifo");
-        const Child child = Start();
-        ReadLog(child, kLinesBeforeTheSignal);
-        ::kill(child.pid, signal);
-        ReadErr(child, "the upload finishes first");
-        EXPECT_EQ(Finish(child), UPLOAD_SUCCEEDED) << m_err;
+    const SignalCase& c = GetParam();
+    const Child child = Start();
+    ReadLog(child, kLinesBeforeTheSignal);
+    for (std::size_t i = 0; i < c.signals.size(); ++i) {
+        ::kill(child.pid, c.signals[i]);
+        if (c.status != EXIT_INTERRUPTED || i + 1 < c.signals.size())
+            ReadErr(child, c.said);
+    }
+    EXPECT_EQ(Finish(child), c.status) << m_err;
+    EXPECT_NE(m_err.find(c.said), std::string::npos) << m_err;
+    if (c.status == UPLOAD_SUCCEEDED) {
         ExpectWholeUpload(LogLines());
+    } else {
+        EXPECT_LT(CountLines(LogLines(), "out"), kWholeUploadOutLines);
     }
 }
 
-TEST_F(SignalTest, TheFirstCtrlCWarnsAndTheUploadGoesOn)
-{
-    const Child child = Start();
-    ReadLog(child, kLinesBeforeTheSignal);
-    ::kill(child.pid, SIGINT);
-    ReadErr(child, "Press Ctrl-C again to stop anyway.");
-    EXPECT_EQ(Finish(child), UPLOAD_SUCCEEDED) << m_err;
-    EXPECT_NE(m_err.find("stopping now leaves the Pelmark without working firmware"), std::string::npos) << m_err;
-    ExpectWholeUpload(LogLines());
-}
-
-TEST_F(SignalTest, TheSecondCtrlCStopsTheUpload)
-{
-    const Child child = Start();
-    ReadLog(child, kLinesBeforeTheSignal);
-    ::kill(child.pid, SIGINT);
-    ReadErr(child, "Press Ctrl-C again to stop anyway.");
-    ::kill(child.pid, SIGINT);
-    EXPECT_EQ(Finish(child), EXIT_INTERRUPTED) << m_err;
-    EXPECT_LT(CountLines(LogLines(), "out"), kWholeUploadOutLines);
-}
+INSTANTIATE_TEST_SUITE_P(Table, SignalCaseTest, ::testing::ValuesIn(kSignalCases),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
