@@ -1,6 +1,7 @@
 #include "HidDevice.h"
 
 #include "MessageBox.h"
+#include "SimulatedInterface.h"
 
 #include <cstdlib>
 
@@ -40,6 +41,8 @@ bool CHidDevice::Open(int index)
     m_isOpen = true;
     return true;
 }
+
+bool CHidDevice::IsSimulated() const { return m_isOpen && win32::IsSimulatedInterface(m_hDevice); }
 
 void CHidDevice::Close()
 {

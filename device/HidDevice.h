@@ -38,6 +38,8 @@ public:
     void ReadReport(BYTE* buffer);
 
     bool IsOpen() const { return m_isOpen; }
+    // Whether the open device is a simulated one (false while closed).
+    bool IsSimulated() const;
     // The open device's report lengths, report ID byte included (0 while closed): a caller's report
     // buffer holds at least both.
     USHORT InputReportByteLength() const { return m_isOpen ? m_caps.InputReportByteLength : 0; }

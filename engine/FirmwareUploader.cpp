@@ -16,6 +16,8 @@ static_assert(HID_MIN_INPUT_REPORT_BYTES == REPLY_MIN_BYTES);
 
 namespace {
 
+bool g_testImageOnSystemHost = false;
+
 void SendMessageToDevice(CHidDevice& device, std::uint8_t* message, std::uint8_t command,
                          const std::uint8_t* packed = nullptr, std::int32_t packedCount = 0)
 {
@@ -24,6 +26,8 @@ void SendMessageToDevice(CHidDevice& device, std::uint8_t* message, std::uint8_t
 }
 
 }  // namespace
+
+void AllowTestImageOnSystemHost(bool allow) { g_testImageOnSystemHost = allow; }
 
 CFirmwareUploader::CFirmwareUploader() : m_pProgress(nullptr), m_selectedDevice(0), m_imageCursor(0) {}
 
@@ -41,6 +45,11 @@ std::int32_t CFirmwareUploader::Run()
     device.SelectPath(m_selectedPath);
     if (!device.Open(m_selectedDevice))
         return UPLOAD_NOT_FOUND;
+    // Filler written into a real Pelmark would leave it without firmware.
+    if (g_FirmwareIsTestImage && !g_testImageOnSystemHost && !device.IsSimulated()) {
+        device.Close();
+        return UPLOAD_TEST_IMAGE_REFUSED;
+    }
     const bool flashed = Upload();
     device.Close();
     return flashed ? UPLOAD_SUCCEEDED : UPLOAD_TIMED_OUT;

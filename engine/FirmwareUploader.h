@@ -14,7 +14,14 @@ enum UploadResult : std::int32_t {
     UPLOAD_SUCCEEDED = 0,
     UPLOAD_NOT_FOUND = 1,
     UPLOAD_TIMED_OUT = 2,
+    // The build carries the test image and the Pelmark found is not simulated: nothing was sent.
+    UPLOAD_TEST_IMAGE_REFUSED = 3,
 };
+
+// A build that carries the test image writes it only into simulated Pelmarks; this lets it write
+// into one on the system's own host too, for a rig whose Pelmark there is itself simulated. Set
+// before any run.
+void AllowTestImageOnSystemHost(bool allow);
 
 // Pauses of the upload.
 inline constexpr DWORD BOOT_PAUSE_MS = 1000;     // between the boot section and the rest

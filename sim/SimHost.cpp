@@ -58,6 +58,7 @@ public:
     }
 
     std::optional<std::vector<std::uint8_t>> ReportDescriptor() override { return m_device->m_descriptor; }
+    bool Simulated() const override { return true; }
 
     bool Write(std::span<const std::uint8_t> report) override { return m_device->Write(report); }
 

@@ -34,6 +34,12 @@ UINT UploadThreadProc(LPVOID param)
 
 void FinishUploadRun(std::int32_t result)
 {
+    if (result == UPLOAD_TEST_IMAGE_REFUSED) {
+        --g_RunsStarted;
+        AfxMessageBox(RUN_TEST_IMAGE_REFUSED_TEXT, MB_OK, 0);
+        g_Busy.store(0, std::memory_order_release);
+        return;
+    }
     switch (result) {
     case UPLOAD_SUCCEEDED:
         ++g_SucceededCount;

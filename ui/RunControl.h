@@ -28,6 +28,11 @@ inline constexpr LPCTSTR RUN_SUCCEEDED_TEXT =
 inline constexpr LPCTSTR RUN_TIMED_OUT_TEXT = "Device timed out - Firmware may be loaded !!!";
 inline constexpr LPCTSTR RUN_NOT_FOUND_TEXT = "Device not found!!!";
 inline constexpr LPCTSTR RUN_NO_WORKER_TEXT = "The update could not be started. Please try again.";
+inline constexpr LPCTSTR RUN_TEST_IMAGE_REFUSED_TEXT =
+    "This build carries a test image, not Pelmark firmware, so it writes nothing into a real "
+    "Pelmark.\n\n"
+    "To install firmware, build the tool with the firmware file:\n"
+    "cmake --preset release -DPELMARK_FIRMWARE_IMAGE=/path/to/firmware.bin";
 
 // A start command: false, changing nothing, while a run exists; otherwise marks the run busy,
 // resets the tallies and counts the run as started, before any worker exists.
@@ -39,7 +44,8 @@ void AbandonUploadRun();
 UINT UploadThreadProc(LPVOID param);
 
 // Tallies a finished run's UploadResult; the run that finishes last shows the completion message,
-// waits for the user to dismiss it, and clears g_Busy.
+// waits for the user to dismiss it, and clears g_Busy. A run refused for the test image is not
+// counted: it shows its own message, and then the next start command works.
 void FinishUploadRun(std::int32_t result);
 
 // The completion message for the tallies as they stand.

@@ -43,6 +43,10 @@ public:
     // places it at the start of `report`; `length` receives how many bytes were placed. A report
     // longer than the span is cut, as hidraw cuts it.
     virtual ReadOutcome Read(std::span<std::uint8_t> report, std::size_t& length, Clock::Duration timeout) = 0;
+
+    // Whether the interface is a simulated device in this process rather than one on the
+    // system's own host; a connection that wraps another answers for it.
+    virtual bool Simulated() const { return false; }
 };
 
 // Where an interface is, as the system names it, for a user choosing among several devices: the

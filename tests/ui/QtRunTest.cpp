@@ -6,6 +6,7 @@
 
 #include "FirmwareImage.h"
 #include "RunControl.h"
+#include "SystemPelmark.h"
 #include "resource.h"
 
 #include <QAbstractButton>
@@ -53,4 +54,26 @@ TEST_F(QtRunTest, CloseDuringARunEndsTheWindowOnceItsBoxIsDismissed)
     EXPECT_EQ(m_dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(g_Busy.load(), 0);
     EXPECT_TRUE(m_world.Host().Device(0).Model().Matches({g_FirmwareImage, FIRMWARE_IMAGE_SIZE}));
+}
+
+TEST_F(QtRunTest, TestImageBuildShowsOneBoxForAPelmarkOnTheSystemHostAndSendsNothing)
+{
+    ASSERT_TRUE(g_FirmwareIsTestImage);
+    SystemPelmark pelmark;
+    m_world.showBoxes = true;
+    m_dialog.script = [&](ScriptedUploadDlg& d) {
+        QWidget* window = WidgetOf(d);
+        ASSERT_TRUE(WaitUntil([window] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+        QTest::mouseClick(WidgetOf(*d.GetDlgItem(IDC_START_BUTTON)), Qt::LeftButton);
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(WaitUntil([&box] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr; }));
+        EXPECT_EQ(box->text(), RUN_TEST_IMAGE_REFUSED_TEXT);
+        box->button(QMessageBox::Ok)->click();
+        EXPECT_TRUE(WaitUntil([] { return g_Busy.load() == 0; })) << "ready for the next click";
+        window->close();
+    };
+    m_dialog.DoModal();
+    EXPECT_EQ(m_world.Boxes(), std::vector<std::string>{RUN_TEST_IMAGE_REFUSED_TEXT});
+    EXPECT_EQ(pelmark.BytesWritten(), 0u);
+    EXPECT_EQ(g_RunsStarted, 0);
 }

@@ -1,10 +1,13 @@
 // Writes the firmware image that the tool carries: 493,803 bytes of 24-bit words, most significant
 // byte first. The rows the upload is checked against are fixed; the rest is deterministic filler
 // that looks like the device's code and data and uses every byte value, so that packing sees
-// every top-bit pattern. Usage: make_firmware OUTPUT
+// every top-bit pattern. Usage: make_firmware [--seed N] OUTPUT; another seed gives another valid
+// image, with the same fixed rows and other filler.
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -12,6 +15,7 @@ namespace {
 constexpr std::size_t kImageBytes = 493803;
 constexpr std::size_t kBootWords = 158;  // word 0 (the count 156) and the 157 words after it
 constexpr std::size_t kFillWords = 1200;  // erased-flash filler at the end of the image
+constexpr std::uint32_t kTestImageSeed = 0x9E3779B9u;
 
 struct Row {
     std::size_t offset;
@@ -30,7 +34,7 @@ const std::array<Row, 4> kFixedRows = {{
 
 // xorshift32: the same sequence on every platform and library.
 struct Random {
-    std::uint32_t state = 0x9E3779B9u;
+    std::uint32_t state;
     std::uint32_t Next()
     {
         state ^= state << 13;
@@ -72,13 +76,24 @@ std::uint32_t DataWord(Random& random, std::size_t index)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT\n", argv[0]);
+    std::uint32_t seed = kTestImageSeed;
+    if (argc == 4 && std::strcmp(argv[1], "--seed") == 0) {
+        char* end = nullptr;
+        const unsigned long long value = std::strtoull(argv[2], &end, 0);
+        // xorshift never leaves 0
+        if (*argv[2] == '\0' || *end != '\0' || value == 0 || value > UINT32_MAX) {
+            std::fprintf(stderr, "%s: --seed takes a number from 1 to 4294967295\n", argv[0]);
+            return 64;
+        }
+        seed = static_cast<std::uint32_t>(value);
+    } else if (argc != 2) {
+        std::fprintf(stderr, "usage: %s [--seed N] OUTPUT\n", argv[0]);
         return 64;
     }
+    const char* output = argv[argc - 1];
 
     std::vector<std::uint8_t> image(kImageBytes);
-    Random random;
+    Random random{seed};
     const std::size_t words = kImageBytes / 3;
     for (std::size_t w = 0; w < words; ++w) {
         std::uint32_t word;
@@ -96,9 +111,9 @@ int main(int argc, char** argv)
         for (std::size_t i = 0; i < row.bytes.size(); ++i)
             image[row.offset + i] = row.bytes[i];
 
-    std::FILE* out = std::fopen(argv[1], "wb");
+    std::FILE* out = std::fopen(output, "wb");
     if (!out || std::fwrite(image.data(), 1, image.size(), out) != image.size() || std::fclose(out) != 0) {
-        std::perror(argv[1]);
+        std::perror(output);
         return 1;
     }
     return 0;

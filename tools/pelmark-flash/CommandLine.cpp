@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view kSimulate = "--simulate";
 
-enum class Option { Help, Version, List, Simulate, VirtualTime, Log, Device, Quiet, Json };
+enum class Option { Help, Version, List, Simulate, VirtualTime, Log, Device, Quiet, Json, AllowTestImage };
 
 struct OptionName {
     Option option;
@@ -22,12 +22,13 @@ constexpr OptionName kOptions[] = {
     {Option::List, "--list", "", false},            {Option::Simulate, kSimulate, "", false},
     {Option::VirtualTime, "--virtual-time", "", false}, {Option::Log, "--log", "", true},
     {Option::Device, "--device", "", true},         {Option::Quiet, "--quiet", "-q", false},
-    {Option::Json, "--json", "", false},
+    {Option::Json, "--json", "", false},            {Option::AllowTestImage, "--allow-test-image", "", false},
 };
 
 // Pairs that cannot both be given: what the first one does leaves the second nothing to do.
 constexpr std::pair<Option, Option> kContradictions[] = {
     {Option::List, Option::Log},   {Option::List, Option::Quiet}, {Option::Quiet, Option::Json},
+    {Option::List, Option::AllowTestImage},
 };
 
 // Options that go with no other.
@@ -103,6 +104,9 @@ bool ParseCommandLine(std::span<const char* const> args, FlashOptions& options, 
             break;
         case Option::Json:
             options.output = FlashOutput::Json;
+            break;
+        case Option::AllowTestImage:
+            options.allowTestImage = true;
             break;
         case Option::Simulate: {
             sim::Script script;

@@ -19,6 +19,7 @@ struct FlashOptions {
     std::string logFile;     // empty: no log
     std::string devicePath;  // empty: the one Pelmark present
     FlashOutput output = FlashOutput::Normal;
+    bool allowTestImage = false;  // a test-image build may write into a Pelmark on the system's host
 };
 
 // False, with the reason in `error` (one line), for a usage error: an unknown, repeated or

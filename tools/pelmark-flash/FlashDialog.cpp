@@ -52,6 +52,6 @@ LRESULT FlashDialog::OnRunUpload(WPARAM, LPARAM)
     const std::int32_t result = m_uploader.Run();
     m_view.Finish();
     FinishUploadRun(result);
-    EndDialog(result);
+    EndDialog(result == UPLOAD_TEST_IMAGE_REFUSED ? EXIT_CONFIG : result);
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The upload window without pixels: the upload dialog from its template, with its progress bar
 // and status panel, that runs one whole upload through the run control once it is up and ends
-// with the run's UploadResult.
+// with the run's UploadResult as the exit status (EXIT_CONFIG for a refusal of the test image).
 
 #include "Framework.h"
 #include "TerminalView.h"

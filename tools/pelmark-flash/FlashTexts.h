@@ -4,6 +4,7 @@
 inline constexpr int EXIT_USAGE = 64;           // a command line we do not understand, or no Pelmark chosen
 inline constexpr int EXIT_INTERNAL = 70;        // the dialog could not be made from the resources
 inline constexpr int EXIT_LOG_INCOMPLETE = 73;  // the upload succeeded, but its log could not be written whole
+inline constexpr int EXIT_CONFIG = 78;          // a test-image build refused a Pelmark that is not simulated
 inline constexpr int EXIT_INTERRUPTED = 130;    // stopped by a second Ctrl-C
 
 inline constexpr const char* PROGRAM_NAME = "pelmark-flash";
@@ -18,6 +19,7 @@ inline constexpr const char* TRY_HELP_TEXT = "Try 'pelmark-flash --help'.\n";
 
 inline constexpr const char* USAGE_TEXT =
     "Usage: pelmark-flash [--device PATH] [--simulate[=SPEC] [--virtual-time]] [--log FILE] [-q | --json]\n"
+    "                     [--allow-test-image]\n"
     "       pelmark-flash --list [--device PATH] [--simulate[=SPEC]] [--json]\n"
     "       pelmark-flash -h | --help | -V | --version\n"
     "\n"
@@ -33,6 +35,8 @@ inline constexpr const char* USAGE_TEXT =
     "                     other-ids; pelmarkK:KEY gives KEY to the K-th Pelmark alone\n"
     "  --virtual-time     run the simulated devices on a virtual clock (with --simulate only)\n"
     "  --log FILE         write every report exchanged to FILE: <ms> out|in <hex>, <ms> in timeout\n"
+    "  --allow-test-image let a build that carries the test image write it into a Pelmark on the\n"
+    "                     system's HID host, for a rig whose Pelmark there is itself simulated\n"
     "  --list             list the present HID interfaces, with the serial number and physical\n"
     "                     path of each, whether it opens and which one a run would use\n"
     "  -q, --quiet        print the result line alone (and errors)\n"

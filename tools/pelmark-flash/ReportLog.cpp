@@ -26,6 +26,7 @@ public:
     std::optional<win32::HidId> Id() override { return m_inner->Id(); }
     std::optional<std::vector<std::uint8_t>> ReportDescriptor() override { return m_inner->ReportDescriptor(); }
     std::optional<win32::ReportLayout> Layout() override { return m_layout; }
+    bool Simulated() const override { return m_inner->Simulated(); }
 
     bool Write(std::span<const std::uint8_t> report) override
     {

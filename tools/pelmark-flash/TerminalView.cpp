@@ -3,6 +3,7 @@
 #include "FlashTexts.h"
 #include "HidDevice.h"
 #include "Json.h"
+#include "RunControl.h"
 #include "WindowCalls.h"
 
 #include <cstring>
@@ -79,7 +80,9 @@ int TerminalView::MessageBox(LPCTSTR text, UINT)
     }
     if (timeOut && m_output == FlashOutput::Quiet)
         return IDOK;
-    std::FILE* stream = timeOut ? m_err : m_out;
+    // Faults go where a script's error output goes; outcomes of an upload to the standard output.
+    const bool fault = timeOut || std::strcmp(text, RUN_TEST_IMAGE_REFUSED_TEXT) == 0;
+    std::FILE* stream = fault ? m_err : m_out;
     std::fputs(text, stream);
     std::fputc('\n', stream);
     std::fflush(stream);

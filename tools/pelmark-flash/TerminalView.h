@@ -1,10 +1,11 @@
 #pragma once
 // What a user would see of the upload window, as terminal output: the progress on standard error
 // (a bar on a terminal, a line per tenth otherwise), a line each time the visible status image
-// changes, and the message boxes: the read time-out on standard error, answered at once, every
-// other text (the completion message) on standard output. Quiet, the completion message alone;
-// as JSON, one object per line on standard output, the result held back for the program's last
-// line. An output that has gone away fails its writes and nothing more.
+// changes, and the message boxes, answered at once: the read time-out and the test image's refusal
+// on standard error, every other text (the completion message) on standard output. Quiet, the
+// completion message and the refusal alone; as JSON, one object per line on standard output, the
+// result held back for the program's last line. An output that has gone away fails its writes and
+// nothing more.
 
 #include "CommandLine.h"
 #include "Diagnosis.h"

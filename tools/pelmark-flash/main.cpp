@@ -87,6 +87,7 @@ int main(int argc, char** argv)
     }
     GuardUploadSignals();
 
+    AllowTestImageOnSystemHost(options.allowTestImage);
     // The simulated devices take the real host's place, never its side.
     std::optional<win32::ScopedHidHost> simulated;
     if (options.simulate)
