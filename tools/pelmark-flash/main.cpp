@@ -121,8 +121,9 @@ int main(int argc, char** argv)
     TerminalView view(stdout, stderr, ::isatty(STDERR_FILENO) != 0, options.output, watch);
     const int result = RunUpload(view, options.devicePath);
     std::string diagnosis;
+    // Looked at again: what kept the run out (another upload, say) may have come since the first look.
     if (result == UPLOAD_NOT_FOUND)
-        diagnosis = NotFoundDiagnosis(entries, options.devicePath, ThisSeat());
+        diagnosis = NotFoundDiagnosis(SurveyInterfaces(*win32::CurrentHidHost()), options.devicePath, ThisSeat());
     else if (result == UPLOAD_TIMED_OUT)
         diagnosis = TimedOutDiagnosis(watch);
     int status = result;
