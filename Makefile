@@ -22,7 +22,7 @@ test: fuzz-run $(TESTS)
 
 # Fuzzing: the targets of the clang `fuzz` preset run side by side for FUZZ_SECONDS each
 # (scripts/fuzz-run); a crash leaves its input in build/fuzz.
-FUZZERS      := report_descriptor uevent
+FUZZERS      := report_descriptor uevent sim_script command_line sim_model reply_path uhid_events
 FUZZ_SECONDS ?= 30
 
 fuzz:
@@ -35,11 +35,13 @@ fuzz-run: build-fuzz
 bench: build-release
 	@scripts/bench build/release
 
-# The Windows programs, cross-built with mingw-w64: build/windows/**/*.exe. Their tests run under
-# Wine with the other presets' in `make test`.
+# The Windows programs, cross-built with mingw-w64 (build/windows/**/*.exe), and their installer
+# (build/windows/packaging/windows/*.msi). Their tests run under Wine with the other presets' in
+# `make test`.
 windows: build-windows
 
-# The .deb, from the release build: build/package/ostrel-upload-util_<version>_<arch>.deb.
+# The .deb and the RPM, from the release build: build/package/ostrel-upload-util_<version>-1_<arch>.deb
+# and build/package/ostrel-upload-util-<version>-1.<arch>.rpm.
 package: build-release
 	cpack --config build/release/CPackConfig.cmake -B build/package
 

@@ -174,8 +174,9 @@ void CHidDevice::ReadReport(BYTE* buffer)
     const DWORD wait = WaitForSingleObject(m_hEvent, HID_IO_WAIT_MS);
     if (wait != WAIT_OBJECT_0 && started) {
         // The cancelled read signals the event once it has settled; only then is the buffer ours.
+        // No wait of the slot is without a bound, this one neither.
         CancelIo(m_hOverlappedDevice);
-        WaitForSingleObject(m_hEvent, INFINITE);
+        WaitForSingleObject(m_hEvent, HID_CANCEL_SETTLE_MS);
     }
     ResetEvent(m_hEvent);
     if (wait == WAIT_OBJECT_0)

@@ -20,6 +20,7 @@ inline constexpr DWORD HID_OPEN_PAUSE_MS = 100;
 inline constexpr DWORD HID_CLOSE_PAUSE_MS = 100;
 inline constexpr DWORD HID_IO_WAIT_MS = 500;
 inline constexpr DWORD HID_READ_FAILED_PAUSE_MS = 20;
+inline constexpr DWORD HID_CANCEL_SETTLE_MS = 500;
 inline constexpr const char* HID_READ_TIMEOUT_TEXT = "USB Connection Timed Out";
 
 class CHidDevice {

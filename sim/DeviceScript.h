@@ -55,7 +55,8 @@ struct DeviceScript {
     std::optional<std::size_t> unplugAfter;        // vanishes once it has taken this many reports
     std::optional<std::size_t> refuseWritesAfter;  // refuses every report after this many at once
     std::optional<std::size_t> stallWritesAfter;   // takes no report after this many; each write fails after kStalledWriteTimeout
-    // Takes nothing for pauseTime once it has taken this many reports, then goes on.
+    // Once it has taken pauseAfter reports it takes nothing for pauseTime, then goes on; a write
+    // that would wait past kStalledWriteTimeout meanwhile fails then, as the kernel gives it up.
     std::optional<std::size_t> pauseAfter;
     Duration pauseTime{0};
 

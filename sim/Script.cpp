@@ -22,6 +22,7 @@ constexpr unsigned kMaxReportBytes = std::numeric_limits<std::uint16_t>::max();
 // minute is already a dead link, and a poll cycle ends after 27 queries.
 constexpr unsigned kMaxReports = 1'000'000;
 constexpr unsigned kMaxMilliseconds = 60'000;
+constexpr unsigned kMaxMicroseconds = kMaxMilliseconds * 1'000;
 constexpr unsigned kMaxQueries = 1'000;
 constexpr unsigned kMaxPelmarks = 16;
 
@@ -58,6 +59,8 @@ constexpr DeviceKey kDeviceKeys[] = {
      }},
     {"report-ms", Shape::Number, 0, kMaxMilliseconds, 0, 0,
      [](DeviceScript& d, unsigned n, unsigned) { d.reportTime = std::chrono::milliseconds(n); }},
+    {"pace-us", Shape::Number, 0, kMaxMicroseconds, 0, 0,
+     [](DeviceScript& d, unsigned n, unsigned) { d.reportTime = std::chrono::microseconds(n); }},
     {"report-bytes", Shape::Number, kMinReportBytes, kMaxReportBytes, 0, 0,
      [](DeviceScript& d, unsigned n, unsigned) {
          d.inputReportBytes = d.outputReportBytes = static_cast<std::uint16_t>(n);
@@ -73,6 +76,7 @@ constexpr std::string_view kPelmarks = "pelmarks";
 constexpr std::pair<std::string_view, std::string_view> kContradictions[] = {
     {"silent", "bad-header"},      {"silent", "wrong-status"},  {"silent", "flash-after"},
     {"bad-header", "wrong-status"}, {"refuse-writes", "stall-after"}, {"refuse-writes", "pause-after"},
+    {"report-ms", "pace-us"},
 };
 
 struct Item {

@@ -10,13 +10,15 @@
 //   stall-after=M     takes no report after M; each write is given up after 5 s
 //   pause-after=M:MS  takes nothing for MS ms (1..60000) after report M, then goes on
 //   report-ms=T       each report takes T ms (0..60000)
+//   pace-us=N         each report takes N µs (1000: a full-speed interrupt endpoint)
 //   report-bytes=L    input and output reports of L bytes, report ID byte included
 // pelmarkK:KEY gives KEY to the K-th Pelmark alone, in place of the same key for every one. The
 // scenario:
 //   pelmarks=N        N Pelmarks (1..16), with distinct serials and physical paths
 //   absent            no Pelmark is present
 //   other-ids         another device, with other IDs, is enumerated first
-// Contradictory keys (silent with a reply's keys, refuse-writes with stall-after) are refused.
+// Contradictory keys (silent with a reply's keys, refuse-writes with stall-after, report-ms with
+// pace-us) are refused.
 
 #include "DeviceScript.h"
 

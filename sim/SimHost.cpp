@@ -60,6 +60,8 @@ public:
     std::optional<std::vector<std::uint8_t>> ReportDescriptor() override { return m_device->m_descriptor; }
     bool Simulated() const override { return true; }
 
+    bool Claim() override { return m_device->Claim(m_queue); }
+
     bool Write(std::span<const std::uint8_t> report) override { return m_device->Write(report); }
 
     win32::ReadOutcome Read(std::span<std::uint8_t> report, std::size_t& length, Duration timeout) override
@@ -111,6 +113,12 @@ std::size_t SimDevice::OpenHandles() const
     return m_queues.size();
 }
 
+bool SimDevice::Claimed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_claimant != nullptr;
+}
+
 bool SimDevice::Present() const
 {
     std::lock_guard lock(m_mutex);
@@ -147,7 +155,18 @@ bool SimDevice::Write(std::span<const std::uint8_t> report)
         return false;
     }
 
+    const Duration pausedUntil = m_pausedUntil;
     lock.unlock();
+    if (clock.Now() < pausedUntil) {
+        const Duration givenUpAt = win32::Later(clock.Now(), kStalledWriteTimeout);
+        if (pausedUntil > givenUpAt) {
+            clock.SleepUntil(givenUpAt);
+            lock.lock();
+            ++m_stalled;
+            return false;
+        }
+        clock.SleepUntil(pausedUntil);
+    }
     const Duration takenAt = NextFrame(clock.Now());
     clock.SleepUntil(takenAt);
     lock.lock();
@@ -163,6 +182,8 @@ bool SimDevice::Write(std::span<const std::uint8_t> report)
     }
     if (m_script.unplugAfter && m_model.Log().size() >= *m_script.unplugAfter)
         m_present = false;
+    if (m_script.pauseAfter && m_model.Log().size() == *m_script.pauseAfter)
+        m_pausedUntil = win32::Later(takenAt, m_script.pauseTime);
     return true;
 }
 
@@ -209,6 +230,17 @@ void SimDevice::Detach(InputQueue& queue)
 {
     std::lock_guard lock(m_mutex);
     std::erase(m_queues, &queue);
+    if (m_claimant == &queue)
+        m_claimant = nullptr;
+}
+
+bool SimDevice::Claim(const InputQueue& queue)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_claimant && m_claimant != &queue)
+        return false;
+    m_claimant = &queue;
+    return true;
 }
 
 SimHost::SimHost(const Script& script)

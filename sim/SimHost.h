@@ -3,7 +3,7 @@
 // Its interfaces behave like hidraw files of a USB device: a write's leading report ID byte 0 is
 // stripped, so the model sees what a USB device receives; every open handle gets its own copy of
 // each input report, queued until read; a report takes the device's report time, on the
-// installed clock.
+// installed clock; one handle at a time can claim a device, as an flock on a hidraw node.
 
 #include "PelmarkModel.h"
 #include "Script.h"
@@ -29,6 +29,7 @@ public:
     std::size_t StalledWrites() const;
     std::size_t Opens() const;        // handles opened on it so far
     std::size_t OpenHandles() const;  // handles open now
+    bool Claimed() const;             // whether a handle holds it for itself
 
     bool Present() const;
     // Pulls the plug: from now on it is not enumerated, cannot be opened, and its handles fail.
@@ -48,6 +49,7 @@ private:
     win32::ReadOutcome Read(InputQueue& queue, std::span<std::uint8_t> report, std::size_t& length, Duration timeout);
     bool Attach(InputQueue& queue);
     void Detach(InputQueue& queue);
+    bool Claim(const InputQueue& queue);
 
     const std::string m_path;
     const DeviceScript m_script;
@@ -61,6 +63,8 @@ private:
     std::size_t m_stalled = 0;
     std::size_t m_opens = 0;
     std::vector<InputQueue*> m_queues;
+    const InputQueue* m_claimant = nullptr;  // the handle that holds the device, by its queue
+    Duration m_pausedUntil{0};
 };
 
 class SimHost final : public win32::HidHost {

@@ -4,12 +4,14 @@
 #include "Objects.h"
 
 #include <algorithm>
+#include <map>
 
 using win32::Clock;
 using win32::ReadOutcome;
 using win32::detail::Event;
 using win32::detail::Fail;
 using win32::detail::File;
+using win32::detail::Hold;
 using win32::detail::Kind;
 using win32::detail::TheObjects;
 
@@ -28,6 +30,25 @@ void Completed(OVERLAPPED& overlapped, DWORD bytes)
 }  // namespace
 
 namespace win32::detail {
+
+std::shared_ptr<Hold> TakeHold(const std::string& path, const std::shared_ptr<HidConnection>& connection)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<Hold>> holds;
+    std::lock_guard lock(mutex);
+    std::erase_if(holds, [](const auto& entry) { return entry.second.expired(); });
+    if (const auto it = holds.find(path); it != holds.end()) {
+        auto hold = it->second.lock();
+        return hold->owner == std::this_thread::get_id() ? hold : nullptr;
+    }
+    if (!connection->Claim())
+        return nullptr;
+    auto hold = std::make_shared<Hold>();
+    hold->owner = std::this_thread::get_id();
+    hold->claimant = connection;
+    holds.emplace(path, hold);
+    return hold;
+}
 
 ReadOutcome ReceiveReport(File& file, std::uint8_t* buffer, Clock::Duration timeout)
 {
@@ -94,12 +115,18 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD /*shareMode*/, LPSECURIT
         Fail(ERROR_NOT_SUPPORTED);
         return INVALID_HANDLE_VALUE;
     }
-    auto connection = win32::CurrentHidHost()->Open(fileName);
+    std::shared_ptr<win32::HidConnection> connection = win32::CurrentHidHost()->Open(fileName);
     if (!connection) {
         Fail(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
+    auto hold = win32::detail::TakeHold(fileName, connection);
+    if (!hold) {
+        Fail(ERROR_SHARING_VIOLATION);
+        return INVALID_HANDLE_VALUE;
+    }
     auto file = std::make_shared<File>();
+    file->hold = std::move(hold);
     file->layout = connection->Layout();
     if (file->layout)
         file->report.resize(file->layout->inputBytes);
@@ -127,8 +154,12 @@ BOOL WriteFile(HANDLE fileHandle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD by
     }
     if (!buffer || bytesToWrite == 0)
         return Fail(ERROR_INVALID_USER_BUFFER);
-    if (!file->connection->Write(std::span(static_cast<const std::uint8_t*>(buffer), bytesToWrite)))
+    if (file->hold->broken)
         return Fail(ERROR_DEVICE_NOT_CONNECTED);
+    if (!file->connection->Write(std::span(static_cast<const std::uint8_t*>(buffer), bytesToWrite))) {
+        file->hold->broken = true;
+        return Fail(ERROR_DEVICE_NOT_CONNECTED);
+    }
     if (bytesWritten)
         *bytesWritten = bytesToWrite;
     if (overlapped) {
@@ -156,6 +187,8 @@ BOOL ReadFile(HANDLE fileHandle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytes
     if (file->pending)
         return Fail(ERROR_NOT_SUPPORTED);
     event->Reset();
+    if (file->hold->broken)
+        return Fail(ERROR_DEVICE_NOT_CONNECTED);
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     switch (win32::detail::ReceiveReport(*file, bytes, Clock::Duration::zero())) {
     case ReadOutcome::Report:

@@ -36,6 +36,13 @@ public:
     // The report lengths; by default parsed from the descriptor.
     virtual std::optional<ReportLayout> Layout();
 
+    // Takes the interface for this connection alone, across processes, until the connection is
+    // destroyed; false when another connection holds it. Programs that only look at the interface
+    // without claiming it are not shut out.
+    virtual bool Claim() = 0;
+    // The process that holds the interface, where the system tells it.
+    virtual std::optional<long> Holder() { return std::nullopt; }
+
     // Returns once the device has taken the whole report (true) or the write has failed.
     virtual bool Write(std::span<const std::uint8_t> report) = 0;
 

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cstdio>
 #include <iterator>
 #include <system_error>
 
@@ -19,8 +22,13 @@ constexpr std::string_view kNodePrefix = "hidraw";
 constexpr const char* kHidDeviceFolder = "device";
 constexpr const char* kUeventFile = "uevent";
 constexpr const char* kDescriptorFile = "report_descriptor";
+constexpr const char* kDeviceNumbersFile = "dev";
+// Where the kernel lists the file locks it holds, with the process that took each.
+constexpr const char* kLocksFile = "/proc/locks";
 // Far above the kernel's own limit of 4 KiB; bounds what a hostile file can make us hold.
-constexpr std::size_t kMaxFileBytes = 64 * 1024;
+constexpr std::size_t kMaxSysfsBytes = 64 * 1024;
+// Some thousand locks; on a system with more, the holder goes unnamed.
+constexpr std::size_t kMaxLocksBytes = 1024 * 1024;
 
 std::optional<unsigned> NodeNumber(std::string_view name)
 {
@@ -34,18 +42,60 @@ std::optional<unsigned> NodeNumber(std::string_view name)
     return number;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadSmallFile(const std::filesystem::path& path)
+// The device numbers of a class device as sysfs gives them: "major:minor" and a newline.
+std::optional<dev_t> DeviceNumbers(const std::filesystem::path& file)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const auto bytes = ReadSysfsFile(file);
+    if (!bytes)
         return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    char c;
-    while (bytes.size() <= kMaxFileBytes && in.get(c))
-        bytes.push_back(static_cast<std::uint8_t>(c));
-    if (bytes.size() > kMaxFileBytes || in.bad())
-        return std::nullopt;
-    return bytes;
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (text.ends_with('\n'))
+        text.remove_suffix(1);
+    const std::size_t colon = text.find(':');
+    unsigned numbers[2] = {};
+    const std::string_view fields[2] = {text.substr(0, colon),
+                                        colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1)};
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        const auto [end, error] = std::from_chars(fields[i].data(), fields[i].data() + fields[i].size(), numbers[i]);
+        if (fields[i].empty() || error != std::errc{} || end != fields[i].data() + fields[i].size())
+            return std::nullopt;
+    }
+    return ::makedev(numbers[0], numbers[1]);
+}
+
+// The lock on the node open as `fd`, as /proc/locks names it: "major:minor:inode" of the file,
+// the device numbers in hex.
+std::string LockedFileName(int fd)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return {};
+    char name[64];
+    std::snprintf(name, sizeof name, "%02x:%02x:%llu", ::major(status.st_dev), ::minor(status.st_dev),
+                  static_cast<unsigned long long>(status.st_ino));
+    return name;
+}
+
+// The process holding the flock on `file`, from lines like "1: FLOCK  ADVISORY  WRITE 1234
+// 00:05:321 0 EOF"; a line whose second field is "->" is a waiter, not the holder.
+std::optional<long> FlockHolder(std::string_view locks, std::string_view file)
+{
+    while (!locks.empty()) {
+        const std::size_t newline = locks.find('\n');
+        const std::string_view line = locks.substr(0, newline);
+        locks = newline == std::string_view::npos ? std::string_view{} : locks.substr(newline + 1);
+        char kind[16] = "", pid[24] = "", name[64] = "";
+        const std::string text(line);
+        if (std::sscanf(text.c_str(), "%*s %15s %*s %*s %23s %63s", kind, pid, name) != 3 ||
+            std::string_view(kind) != "FLOCK" || file != name)
+            continue;
+        long holder = 0;
+        const std::string_view digits(pid);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), holder);
+        if (error == std::errc{} && end == digits.data() + digits.size() && holder > 0)
+            return holder;
+    }
+    return std::nullopt;
 }
 
 class HidrawConnection final : public HidConnection {
@@ -57,7 +107,7 @@ public:
 
     std::optional<HidId> Id() override
     {
-        const auto bytes = ReadSmallFile(m_hidFolder / kUeventFile);
+        const auto bytes = ReadSysfsFile(m_hidFolder / kUeventFile);
         if (!bytes)
             return std::nullopt;
         return ParseHidId(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
@@ -65,7 +115,18 @@ public:
 
     std::optional<std::vector<std::uint8_t>> ReportDescriptor() override
     {
-        return ReadSmallFile(m_hidFolder / kDescriptorFile);
+        return ReadSysfsFile(m_hidFolder / kDescriptorFile);
+    }
+
+    bool Claim() override { return ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
+
+    std::optional<long> Holder() override
+    {
+        const auto locks = ReadRegularFile(kLocksFile, kMaxLocksBytes);
+        if (!locks)
+            return std::nullopt;
+        return FlockHolder(std::string_view(reinterpret_cast<const char*>(locks->data()), locks->size()),
+                           LockedFileName(m_fd));
     }
 
     bool Write(std::span<const std::uint8_t> report) override
@@ -119,6 +180,39 @@ private:
 
 }  // namespace
 
+std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes)
+{
+    // Opened without blocking, so a FIFO in the file's place cannot hold us, and then refused.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<std::vector<std::uint8_t>> bytes;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        bytes.emplace();
+        std::uint8_t chunk[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 || bytes->size() + static_cast<std::size_t>(n) > maxBytes) {
+                bytes.reset();
+                break;
+            }
+            if (n == 0)
+                break;
+            bytes->insert(bytes->end(), chunk, chunk + n);
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadSysfsFile(const std::filesystem::path& path)
+{
+    return ReadRegularFile(path, kMaxSysfsBytes);
+}
+
 HidrawHost::HidrawHost(std::filesystem::path sysfsRoot, std::filesystem::path devRoot)
     : m_sysfsRoot(std::move(sysfsRoot)), m_devRoot(std::move(devRoot))
 {
@@ -145,7 +239,7 @@ InterfacePlace HidrawHost::Place(const std::string& path)
     const std::filesystem::path node(path);
     if (node.parent_path() != m_devRoot || !NodeNumber(node.filename().string()))
         return place;
-    const auto bytes = ReadSmallFile(m_sysfsRoot / node.filename() / kHidDeviceFolder / kUeventFile);
+    const auto bytes = ReadSysfsFile(m_sysfsRoot / node.filename() / kHidDeviceFolder / kUeventFile);
     if (!bytes)
         return place;
     const std::string_view uevent(reinterpret_cast<const char*>(bytes->data()), bytes->size());
@@ -159,9 +253,17 @@ std::unique_ptr<HidConnection> HidrawHost::Open(const std::string& path)
     const std::filesystem::path node(path);
     if (node.parent_path() != m_devRoot || !NodeNumber(node.filename().string()))
         return nullptr;
-    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return nullptr;
+    // Only the interface's own character device: a file, a FIFO or another device (/dev/null) in
+    // the node's place is none.
+    const auto numbers = DeviceNumbers(m_sysfsRoot / node.filename() / kDeviceNumbersFile);
+    struct stat status {};
+    if (!numbers || ::fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode) || status.st_rdev != *numbers) {
+        ::close(fd);
+        return nullptr;
+    }
     return std::make_unique<HidrawConnection>(fd, m_sysfsRoot / node.filename() / kHidDeviceFolder);
 }
 

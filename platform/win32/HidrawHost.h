@@ -2,14 +2,24 @@
 // The real HID host: Linux hidraw. Interfaces are the hidrawN entries of the sysfs class folder,
 // in ascending N; each one's path is its device node. The identity comes from the HID device's
 // `uevent`, the report descriptor from its `report_descriptor` file. Both roots are parameters, so
-// tests can point the host at a fake tree. A real device lives in real time: reads wait with
-// poll(), whatever clock is installed.
+// tests can point the host at a fake tree. A node is used only when it is the character device that
+// sysfs gives the interface (its `dev` file). A claim is an flock on the open node. A real device lives in real time: reads wait with poll(),
+// whatever clock is installed.
 
 #include "HidHost.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 namespace win32 {
+
+// The whole of a regular file of at most `maxBytes`; nothing for anything else (a FIFO, a device, a
+// longer file), without blocking on it.
+std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
+// A sysfs attribute, under the bound of what the kernel can put in one.
+std::optional<std::vector<std::uint8_t>> ReadSysfsFile(const std::filesystem::path& path);
 
 class HidrawHost final : public HidHost {
 public:

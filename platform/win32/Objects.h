@@ -7,10 +7,12 @@
 #include "ReportDescriptor.h"
 #include "Win32Api.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -49,10 +51,26 @@ struct PendingRead {
     OVERLAPPED* overlapped;
 };
 
+// What the handles one thread opens on one interface share (the slot's two handles are one user,
+// as a Windows mutex is its owning thread's however often it waits on it): the claim that keeps
+// the interface theirs alone, made by the first handle's connection and held until the last one
+// closes; and whether a report has been lost on the interface. A lost report means the device can
+// no longer hold a whole image, so from then on every transfer on any of the handles fails at once.
+struct Hold {
+    std::thread::id owner;
+    std::shared_ptr<HidConnection> claimant;
+    std::atomic<bool> broken{false};
+};
+
+// The calling thread's hold on `path`: the one it has, or a new one claimed through `connection`.
+// Nothing when another thread or process holds the interface.
+std::shared_ptr<Hold> TakeHold(const std::string& path, const std::shared_ptr<HidConnection>& connection);
+
 struct File {
     static constexpr Kind kKind = Kind::File;
 
-    std::unique_ptr<HidConnection> connection;
+    std::shared_ptr<HidConnection> connection;
+    std::shared_ptr<Hold> hold;
     bool overlapped = false;
     std::optional<ReportLayout> layout;  // none when the descriptor cannot be read or parsed
     // Held while a read is under way, so a cancel waits for it and nothing lands afterwards.

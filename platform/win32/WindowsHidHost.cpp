@@ -12,8 +12,11 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace win32 {
@@ -25,6 +28,10 @@ constexpr DWORD kWriteTimeoutMs = 5000;
 
 // The share mode lets other programs see the interface while we hold it, as the slot's own opens do.
 constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+// How long a cancelled transfer may take to settle before the connection is given up as broken.
+constexpr DWORD kCancelSettleMs = 500;
+// The claims of all sessions meet in the global namespace, as the interface itself is shared.
+constexpr const char* kClaimPrefix = "Global\\OstrelUploadUtil-HidClaim-";
 
 // A USB string descriptor holds at most 126 UTF-16 units; one more ends it.
 constexpr std::size_t kSerialChars = 127;
@@ -58,14 +65,30 @@ DWORD WaitMilliseconds(Clock::Duration timeout)
 // Starts an overlapped transfer's wait: TRUE when it completed or is under way.
 bool Started(BOOL result) { return result || GetLastError() == ERROR_IO_PENDING; }
 
-// Waits for an overlapped transfer; on time-out it is cancelled and waited for, so that the
-// buffer is ours again. A transfer that completes while being cancelled still counts.
-bool Finish(HANDLE file, OVERLAPPED& overlapped, DWORD timeoutMs, DWORD& transferred, bool& timedOut)
+// The name of the claim on an interface: its path, which names hold no backslash in, folded to
+// one case as Windows compares paths.
+std::string ClaimName(const std::string& path)
 {
+    std::string name = kClaimPrefix;
+    for (const char c : path)
+        name += c == '\\' ? '#' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name.substr(0, MAX_PATH);
+}
+
+// Waits for an overlapped transfer; on time-out it is cancelled and waited for, within a bound, so
+// that the buffer is ours again. A transfer that completes while being cancelled still counts.
+// `settled` is false when the cancel did not settle in time: the transfer may still land.
+bool Finish(HANDLE file, OVERLAPPED& overlapped, DWORD timeoutMs, DWORD& transferred, bool& timedOut, bool& settled)
+{
+    settled = true;
     timedOut = WaitForSingleObject(overlapped.hEvent, timeoutMs) == WAIT_TIMEOUT;
-    if (timedOut)
+    if (timedOut) {
         CancelIo(file);
-    if (GetOverlappedResult(file, &overlapped, &transferred, TRUE)) {
+        settled = WaitForSingleObject(overlapped.hEvent, kCancelSettleMs) == WAIT_OBJECT_0;
+        if (!settled)
+            return false;
+    }
+    if (GetOverlappedResult(file, &overlapped, &transferred, FALSE)) {
         timedOut = false;
         return true;
     }
@@ -74,9 +97,9 @@ bool Finish(HANDLE file, OVERLAPPED& overlapped, DWORD timeoutMs, DWORD& transfe
 
 class WindowsConnection final : public HidConnection {
 public:
-    WindowsConnection(HANDLE file, std::optional<HidId> id, std::optional<ReportLayout> layout)
+    WindowsConnection(HANDLE file, std::string path, std::optional<HidId> id, std::optional<ReportLayout> layout)
         : m_file(file), m_readEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-          m_writeEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_id(id), m_layout(layout)
+          m_writeEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_path(std::move(path)), m_id(id), m_layout(layout)
     {
         if (m_layout)
             m_buffer.resize(m_layout->inputBytes);
@@ -88,32 +111,58 @@ public:
     std::optional<std::vector<std::uint8_t>> ReportDescriptor() override { return std::nullopt; }
     std::optional<ReportLayout> Layout() override { return m_layout; }
 
+    // A named mutex that exists while a connection holds it: whoever creates it first has the
+    // interface, until its handle closes (also when its process ends).
+    bool Claim() override
+    {
+        if (m_claim)
+            return true;
+        const HANDLE claim = CreateMutexA(nullptr, FALSE, ClaimName(m_path).c_str());
+        const bool held = GetLastError() == ERROR_ALREADY_EXISTS;
+        if (!claim)
+            return false;
+        if (held) {
+            CloseHandle(claim);
+            return false;
+        }
+        m_claim.emplace(claim);
+        return true;
+    }
+
     bool Write(std::span<const std::uint8_t> report) override
     {
-        OVERLAPPED overlapped{};
-        overlapped.hEvent = m_writeEvent.get();
-        ResetEvent(overlapped.hEvent);
-        if (!Started(WriteFile(m_file.get(), report.data(), static_cast<DWORD>(report.size()), nullptr, &overlapped)))
+        if (!m_settled)
+            return false;
+        // Our own copy, and a record that outlives the call: a write whose cancel does not
+        // settle may still read them.
+        m_writeBuffer.assign(report.begin(), report.end());
+        m_writeOverlapped = OVERLAPPED{};
+        m_writeOverlapped.hEvent = m_writeEvent.get();
+        ResetEvent(m_writeOverlapped.hEvent);
+        if (!Started(WriteFile(m_file.get(), m_writeBuffer.data(), static_cast<DWORD>(m_writeBuffer.size()), nullptr,
+                               &m_writeOverlapped)))
             return false;
         DWORD written = 0;
         bool timedOut = false;
-        return Finish(m_file.get(), overlapped, kWriteTimeoutMs, written, timedOut) && written == report.size();
+        return Finish(m_file.get(), m_writeOverlapped, kWriteTimeoutMs, written, timedOut, m_settled) &&
+               written == report.size();
     }
 
     ReadOutcome Read(std::span<std::uint8_t> report, std::size_t& length, Clock::Duration timeout) override
     {
         length = 0;
-        if (m_buffer.empty())
+        if (m_buffer.empty() || !m_settled)
             return ReadOutcome::Failed;
-        OVERLAPPED overlapped{};
-        overlapped.hEvent = m_readEvent.get();
-        ResetEvent(overlapped.hEvent);
-        if (!Started(ReadFile(m_file.get(), m_buffer.data(), static_cast<DWORD>(m_buffer.size()), nullptr, &overlapped)))
+        m_readOverlapped = OVERLAPPED{};
+        m_readOverlapped.hEvent = m_readEvent.get();
+        ResetEvent(m_readOverlapped.hEvent);
+        if (!Started(ReadFile(m_file.get(), m_buffer.data(), static_cast<DWORD>(m_buffer.size()), nullptr,
+                              &m_readOverlapped)))
             return ReadOutcome::Failed;
         DWORD received = 0;
         bool timedOut = false;
-        if (!Finish(m_file.get(), overlapped, WaitMilliseconds(timeout), received, timedOut))
-            return timedOut ? ReadOutcome::TimedOut : ReadOutcome::Failed;
+        if (!Finish(m_file.get(), m_readOverlapped, WaitMilliseconds(timeout), received, timedOut, m_settled))
+            return timedOut && m_settled ? ReadOutcome::TimedOut : ReadOutcome::Failed;
         length = std::min<std::size_t>(received, report.size());
         std::copy_n(m_buffer.begin(), length, report.begin());
         return ReadOutcome::Report;
@@ -123,9 +172,16 @@ private:
     Handle m_file;
     Handle m_readEvent;
     Handle m_writeEvent;
+    std::optional<Handle> m_claim;
+    std::string m_path;
     std::optional<HidId> m_id;
     std::optional<ReportLayout> m_layout;
     std::vector<std::uint8_t> m_buffer;
+    std::vector<std::uint8_t> m_writeBuffer;
+    OVERLAPPED m_readOverlapped{};
+    OVERLAPPED m_writeOverlapped{};
+    // False once a cancelled transfer has not settled: nothing more goes through this connection.
+    bool m_settled = true;
 };
 
 std::optional<ReportLayout> ReadLayout(HANDLE file)
@@ -200,7 +256,7 @@ public:
         attributes.Size = sizeof attributes;
         if (HidD_GetAttributes(file, &attributes))
             id = HidId{0, attributes.VendorID, attributes.ProductID};
-        auto connection = std::make_unique<WindowsConnection>(file, id, ReadLayout(file));
+        auto connection = std::make_unique<WindowsConnection>(file, path, id, ReadLayout(file));
         if (!connection->valid())
             return nullptr;
         return connection;

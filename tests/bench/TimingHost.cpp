@@ -11,6 +11,8 @@ public:
 
     std::optional<win32::HidId> Id() override { return m_inner->Id(); }
     std::optional<std::vector<std::uint8_t>> ReportDescriptor() override { return m_inner->ReportDescriptor(); }
+    bool Claim() override { return m_inner->Claim(); }
+    std::optional<long> Holder() override { return m_inner->Holder(); }
 
     bool Write(std::span<const std::uint8_t> report) override
     {

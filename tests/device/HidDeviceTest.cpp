@@ -194,15 +194,29 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(buffer, ReportBuffer(slot, 0x5A));
                  },
                  true, 620, {3}, 1},
+        // A lost report breaks the connection: the later writes fail at once, without reaching
+        // the device.
         SlotCase{"RefusedWriteDoesNotWait", {With([](auto& d) { d.refuseWritesAfter = 0; })},
                  [](SlotWorld& world, CHidDevice& slot) {
                      OpenAndQuery(world, slot);
                      WriteMessage(slot, CMD_QUERY_STATUS);
-                     EXPECT_EQ(world.Device(0).RefusedWrites(), 4u);
+                     EXPECT_EQ(world.Device(0).RefusedWrites(), 1u);
                  },
                  true, 100, {0}},
         SlotCase{"StalledWriteEndsWhenTheKernelGivesUp", {With([](auto& d) { d.stallWritesAfter = 0; })},
-                 OpenAndQuery, true, 15100, {0}},
+                 OpenAndQuery, true, 5100, {0}, 0,
+                 [](SlotWorld& world, CHidDevice&) { EXPECT_EQ(world.Device(0).StalledWrites(), 1u); }},
+        SlotCase{"ReadAfterALostReportFailsAtOnce", {With([](auto& d) { d.refuseWritesAfter = 3; })},
+                 [](SlotWorld& world, CHidDevice& slot) {
+                     OpenAndQuery(world, slot);
+                     WriteMessage(slot, CMD_QUERY_STATUS);
+                     // Not even the reply to the query taken before the loss is delivered.
+                     Bytes buffer(sim::kPelmarkReportBytes, 0);
+                     slot.ReadReport(buffer.data());
+                     EXPECT_EQ(buffer, Bytes(sim::kPelmarkReportBytes, 0));
+                     EXPECT_EQ(world.Device(0).RefusedWrites(), 1u);
+                 },
+                 true, 100 + 500 + 20, {3}, 1},
         SlotCase{"UnreadableCapabilitiesSkipped", {With([](auto& d) { d.badDescriptor = true; }), Pelmark()},
                  OpenAndQuery, true, 100, {0, 3}, 0, SkippedThenNextOpened},
         SlotCase{"NoSecondHandleSkipped", {With([](auto& d) { d.exclusive = true; }), Pelmark()}, OpenAndQuery, true, 100,
@@ -281,6 +295,32 @@ TEST(SlotOnWorkerThread, KeepsExactVirtualTimes)
     EXPECT_EQ(world.NowMs(), 100 + 520 + 100);
     EXPECT_EQ(world.Device(0).Model().Log().size(), 100u);
     EXPECT_EQ(world.Boxes().size(), 1u);
+}
+
+TEST(HidDeviceSlot, APelmarkThatAnotherRunHoldsDoesNotOpen)
+{
+    SlotWorld world({Pelmark()});
+    CHidDevice first;
+    ASSERT_TRUE(first.Open(0));
+    EXPECT_TRUE(world.Device(0).Claimed());
+
+    // Another run: its own worker thread, its own slot.
+    bool opened = true;
+    std::thread([&] {
+        CHidDevice second;
+        opened = second.Open(0);
+    }).join();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(world.Device(0).OpenHandles(), 2u) << "the other run's handle was released";
+
+    first.Close();
+    EXPECT_FALSE(world.Device(0).Claimed());
+    std::thread([&] {
+        CHidDevice second;
+        opened = second.Open(0);
+        second.Close();
+    }).join();
+    EXPECT_TRUE(opened) << "free again once the first run has closed";
 }
 
 }  // namespace

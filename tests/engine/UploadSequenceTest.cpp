@@ -237,6 +237,40 @@ INSTANTIATE_TEST_SUITE_P(
                  UPLOAD_SUCCEEDED, 1, true, 0, 500}),
     [](const auto& info) { return info.param.name; });
 
+// A report that does not go out leaves the device short of a whole image: whatever the device
+// answers afterwards, the run ends through the poll limit, and soon.
+struct LostReportCase {
+    const char* name;
+    sim::DeviceScript device;
+    std::size_t reportsTaken;
+    friend void PrintTo(const LostReportCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UploadLostReport : public ::testing::TestWithParam<LostReportCase> {};
+
+TEST_P(UploadLostReport, EndsTimedOutWellUnderAMinute)
+{
+    const LostReportCase& c = GetParam();
+    UploadWorld world({c.device});
+    EXPECT_EQ(world.Upload(), UPLOAD_TIMED_OUT);
+    EXPECT_LT(world.NowMs(), 60'000);
+    const sim::PelmarkModel model = world.Model();
+    EXPECT_EQ(model.Log().size(), c.reportsTaken) << "nothing goes out after the lost report";
+    EXPECT_FALSE(model.Finished());
+    EXPECT_EQ(world.Boxes().size(), 27u) << "the polls read nothing, as from a silent device";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UploadLostReport,
+    ::testing::Values(LostReportCase{"StallAfter100", With([](sim::DeviceScript& d) { d.stallWritesAfter = 100; }),
+                                     100},
+                      LostReportCase{"PauseOf7sAfter1000", With([](sim::DeviceScript& d) {
+                                         d.pauseAfter = 1000;
+                                         d.pauseTime = std::chrono::seconds(7);
+                                     }),
+                                     1000}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(UploadSequence, WithoutADeviceNothingIsSentAndTheWindowIsUntouched)
 {
     UploadWorld world(std::vector<sim::DeviceScript>{});

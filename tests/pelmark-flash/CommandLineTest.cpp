@@ -146,8 +146,10 @@ InterfaceEntry Pelmark(const char* path, bool opens, OpenRefusal::Kind refusal =
     entry.id = win32::HidId{3, 0x1220, 0x0004};
     entry.layout = win32::ReportLayout{};
     entry.layout->inputBytes = entry.layout->outputBytes = reportBytes;
-    entry.opens = opens;
-    entry.refusal = {refusal, "Permission denied"};
+    // A Pelmark another upload holds opens, but cannot be claimed.
+    entry.held = refusal == OpenRefusal::Kind::InUse;
+    entry.opens = opens || entry.held;
+    entry.refusal = {refusal, entry.held ? "in use by another upload (pid 42)" : "Permission denied"};
     return entry;
 }
 
@@ -178,7 +180,7 @@ TEST(DiagnosisTest, SaysWhyNoPelmarkCouldBeUsedAndWhatToDo)
         {"NoRule", {Pelmark("/dev/hidraw1", false, Kind::Permission)}, "", {false, false}, "install the udev rule"},
         {"RuleAtTheSeat", {Pelmark("/dev/hidraw1", false, Kind::Permission)}, "", {true, false}, "plug it in again"},
         {"OverSsh", {Pelmark("/dev/hidraw1", false, Kind::Permission)}, "", {true, true}, "an administrator adds a group rule"},
-        {"InUse", {Pelmark("/dev/hidraw1", false, Kind::InUse)}, "", {}, "in use by another upload"},
+        {"InUse", {Pelmark("/dev/hidraw1", false, Kind::InUse)}, "", {}, "in use by another upload (pid 42)"},
         {"HeldOnWindows", {Pelmark("\\\\?\\hid#vid_1220", false, Kind::HeldByProgram)}, "", {}, "held by another program"},
         {"ShortReports", {Pelmark("/dev/hidraw1", true, Kind::Other, 8)}, "", {}, "reports too short"},
         {"TheChosenOne", {Pelmark("/dev/hidraw1", true), Pelmark("/dev/hidraw2", false, Kind::InUse)}, "/dev/hidraw2", {},
@@ -207,10 +209,12 @@ TEST(InterfacesTest, ARunTakesTheOnlyPelmarkOrTheOneNamed)
     const std::vector<InterfaceEntry> one = {Other("a"), Pelmark("b", true)};
     const std::vector<InterfaceEntry> two = {Pelmark("a", true), Pelmark("b", true)};
     const std::vector<InterfaceEntry> refused = {Pelmark("a", false, OpenRefusal::Kind::Permission)};
+    const std::vector<InterfaceEntry> held = {Pelmark("a", true, OpenRefusal::Kind::InUse)};
     EXPECT_EQ(ChosenPelmark(one, "")->path, "b");
     EXPECT_EQ(ChosenPelmark(two, ""), nullptr);
     EXPECT_EQ(ChosenPelmark(two, "b")->path, "b");
     EXPECT_EQ(ChosenPelmark(one, "a"), nullptr);
     EXPECT_EQ(ChosenPelmark(refused, ""), nullptr);
+    EXPECT_EQ(ChosenPelmark(held, ""), nullptr);
     EXPECT_EQ(CountPelmarks(two), 2u);
 }

@@ -1,4 +1,5 @@
 #include "FlashDoneResponder.h"
+#include "TransportTest.h"
 #include "UhidConstants.h"
 #include "UhidDevice.h"
 
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -19,15 +19,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-using Bytes = std::vector<std::uint8_t>;
 using sim::uhid::Duration;
 using sim::uhid::InputReport;
 using sim::uhid::kReportBytes;
 
 namespace {
-
-// Only bounds the wait for a message that is already on its way.
-constexpr int kMessageTimeoutMs = 5000;
 
 // A status query as a USB device receives it.
 const Bytes kQuery = [] {
@@ -43,27 +39,6 @@ Bytes WithReportId(const Bytes& data)
     std::copy(data.begin(), data.end(), report.begin() + 1);
     return report;
 }
-
-Bytes Padded(Bytes data)
-{
-    data.resize(kReportBytes, 0x00);
-    return data;
-}
-
-// Records each report it is handed and answers it as the test says: by default with one
-// one-byte reply holding the report's number, counted from 0.
-class ScriptedBehaviour : public sim::uhid::DeviceBehaviour {
-public:
-    void TakeOutputReport(Duration, std::span<const std::uint8_t> data, std::vector<InputReport>& replies) override
-    {
-        const std::size_t number = taken.size();
-        taken.emplace_back(data.begin(), data.end());
-        replies = answer ? answer(number) : std::vector<InputReport>{{Duration{0}, {static_cast<std::uint8_t>(number)}}};
-    }
-
-    std::function<std::vector<InputReport>(std::size_t)> answer;  // set before the device runs
-    std::vector<Bytes> taken;                                      // read once it has stopped
-};
 
 // Plays the kernel's end of the uhid file: one event a message, as /dev/uhid reads and writes.
 class UhidDeviceTest : public ::testing::Test {

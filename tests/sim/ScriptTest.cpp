@@ -55,11 +55,6 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"ReplyFlags", " bad-header", [](const sim::Script& s) { EXPECT_TRUE(Only(s).badHeader); }},
         ScriptCase{"WrongStatus", "wrong-status", [](const sim::Script& s) { EXPECT_TRUE(Only(s).wrongStatus); }},
         ScriptCase{"StallAfter", "stall-after=100", [](const sim::Script& s) { EXPECT_EQ(Only(s).stallWritesAfter, 100u); }},
-        ScriptCase{"PauseAfter", "pause-after=1000:7000",
-                   [](const sim::Script& s) {
-                       EXPECT_EQ(Only(s).pauseAfter, 1000u);
-                       EXPECT_EQ(Only(s).pauseTime, milliseconds(7000));
-                   }},
         ScriptCase{"LongestBounds", "report-ms=60000,flash-after=1000,unplug-after=1000000",
                    [](const sim::Script& s) { EXPECT_EQ(Only(s).reportTime, milliseconds(60000)); }},
         ScriptCase{"PelmarksHaveDistinctSerialsAndPlaces", "pelmarks=3,other-ids",
@@ -86,6 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"Absent", "absent", [](const sim::Script& s) { EXPECT_TRUE(s.devices.empty()); }},
         ScriptCase{"UnplugAfter", "unplug-after=500", [](const sim::Script& s) { EXPECT_EQ(Only(s).unplugAfter, 500u); }},
         ScriptCase{"ReportTime", "report-ms=1", [](const sim::Script& s) { EXPECT_EQ(Only(s).reportTime, milliseconds(1)); }},
+        ScriptCase{"PaceInMicroseconds", "pace-us=1000",
+                   [](const sim::Script& s) { EXPECT_EQ(Only(s).reportTime, std::chrono::microseconds(1000)); }},
+        ScriptCase{"PauseAfter", "pause-after=300:7000",
+                   [](const sim::Script& s) {
+                       EXPECT_EQ(Only(s).pauseAfter, 300u);
+                       EXPECT_EQ(Only(s).pauseTime, milliseconds(7000));
+                   }},
         ScriptCase{"ReportBytes", "report-bytes=4096",
                    [](const sim::Script& s) {
                        EXPECT_EQ(Only(s).inputReportBytes, 4096);
@@ -131,8 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"ReportTimeBeyondAMinute", "report-ms=4294967295",
                    "report-ms takes a whole number from 0 to 60000, not '4294967295'"},
         RejectCase{"Negative", "unplug-after=-1", "unplug-after takes a whole number from 0 to 1000000, not '-1'"},
-        RejectCase{"PauseWithoutTime", "pause-after=5",
-                   "pause-after takes M:MS, M a whole number from 0 to 1000000 and MS a whole number from 1 to 60000, not '5'"},
         RejectCase{"PauseOfNoTime", "pause-after=5:0",
                    "pause-after takes M:MS, M a whole number from 0 to 1000000 and MS a whole number from 1 to 60000, not '5:0'"},
         RejectCase{"RepeatedKey", "flash-after=1,flash-after=2", "flash-after is given twice"},
@@ -152,7 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"PelmarkZero", "pelmark0:silent", "pelmarkK:KEY takes K as a whole number from 1 to 16, not 'pelmark0:silent'"},
         RejectCase{"ScenarioKeyForOnePelmark", "pelmark1:absent", "absent is for the whole scenario, not for one Pelmark"},
         RejectCase{"ReportTooLong", "report-bytes=65536", "report-bytes takes a whole number from 2 to 65535, not '65536'"},
-        RejectCase{"ReportTooShort", "report-bytes=1", "report-bytes takes a whole number from 2 to 65535, not '1'"}),
+        RejectCase{"ReportTooShort", "report-bytes=1", "report-bytes takes a whole number from 2 to 65535, not '1'"},
+        RejectCase{"PauseWithoutTime", "pause-after=300", "pause-after takes M:MS, M a whole number from 0 to 1000000 and MS a whole number from 1 to 60000, not '300'"},
+        RejectCase{"PauseWithoutCount", "pause-after=:7000", "pause-after takes M:MS, M a whole number from 0 to 1000000 and MS a whole number from 1 to 60000, not ':7000'"},
+        RejectCase{"PauseNotANumber", "pause-after=3:7s", "pause-after takes M:MS, M a whole number from 0 to 1000000 and MS a whole number from 1 to 60000, not '3:7s'"},
+        RejectCase{"PaceBeyondAMinute", "pace-us=60000001", "pace-us takes a whole number from 0 to 60000000, not '60000001'"},
+        RejectCase{"TwoPaces", "report-ms=1,pace-us=1000", "report-ms and pace-us contradict each other"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -162,4 +162,43 @@ TEST_F(SimHostTest, ExclusiveDeviceTakesOneHandle)
     EXPECT_NE(Open(0), nullptr);
 }
 
+TEST_F(SimHostTest, PausedDeviceTakesTheNextReportWhenThePauseEndsOrTheKernelGivesUp)
+{
+    sim::DeviceScript shortPause;
+    shortPause.pauseAfter = 1;
+    shortPause.pauseTime = milliseconds(3000);
+    sim::DeviceScript longPause = shortPause;
+    longPause.pauseTime = milliseconds(7000);
+    m_host.Attach(shortPause);
+    m_host.Attach(longPause);
+
+    auto waits = Open(0);
+    EXPECT_TRUE(waits->Write(HidrawReport(0x00)));
+    EXPECT_TRUE(waits->Write(HidrawReport(0x04)));
+    EXPECT_EQ(NowMs(), 3000);
+    EXPECT_EQ(m_host.Device(0).Model().Log().size(), 2u);
+
+    auto givesUp = Open(1);
+    EXPECT_TRUE(givesUp->Write(HidrawReport(0x00)));
+    EXPECT_FALSE(givesUp->Write(HidrawReport(0x04)));
+    EXPECT_EQ(NowMs(), 3000 + 5000) << "the kernel's time-out";
+    EXPECT_TRUE(givesUp->Write(HidrawReport(0x04))) << "the device goes on after its pause";
+    EXPECT_EQ(NowMs(), 3000 + 7000);
+    EXPECT_EQ(m_host.Device(1).StalledWrites(), 1u);
+}
+
+TEST_F(SimHostTest, OneHandleAtATimeClaimsADevice)
+{
+    m_host.Attach({});
+    auto first = Open(0);
+    auto second = Open(0);
+    EXPECT_TRUE(first->Claim());
+    EXPECT_TRUE(first->Claim()) << "again, by its holder";
+    EXPECT_FALSE(second->Claim());
+    EXPECT_TRUE(m_host.Device(0).Claimed());
+    first.reset();
+    EXPECT_FALSE(m_host.Device(0).Claimed());
+    EXPECT_TRUE(second->Claim());
+}
+
 }  // namespace

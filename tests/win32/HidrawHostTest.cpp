@@ -8,30 +8,47 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 using descriptors::Bytes;
 
+// What stands in a fake tree's /dev for an interface: a pseudo-terminal in raw mode, which is a
+// character device like a hidraw node, or one of the things a node must never be taken for.
+enum class Node { Terminal, None, Fifo, File, DevNull };
+
 // One hidraw interface of the fake tree.
 struct Interface {
     const char* node;
     const char* uevent;
     Bytes descriptor;
-    bool nodeExists = true;
+    Node kind = Node::Terminal;
+    // A FIFO in place of the sysfs file: no writer ever comes.
+    bool fifoUevent = false;
+    bool fifoDescriptor = false;
 };
 
+// The device numbers a node is given in sysfs when it is no terminal: a hidraw major's.
+constexpr const char* kHidrawDeviceNumbers = "241:0\n";
+
 // A sysfs class folder and a /dev folder in a fresh temporary folder, with the host installed
-// over them.
+// over them. Reports the device sends go into its terminal's master side, which is also where the
+// host's writes come out.
 class FakeTree {
 public:
     explicit FakeTree(const std::vector<Interface>& interfaces)
@@ -43,17 +60,37 @@ public:
         for (const Interface& i : interfaces) {
             const fs::path device = Sys() / i.node / "device";
             fs::create_directories(device);
-            std::ofstream(device / "uevent") << i.uevent;
-            std::ofstream(device / "report_descriptor", std::ios::binary)
-                .write(reinterpret_cast<const char*>(i.descriptor.data()), static_cast<std::streamsize>(i.descriptor.size()));
-            if (i.nodeExists)
-                ::mkfifo((Dev() / i.node).c_str(), 0600);
+            WriteOrFifo(device / "uevent", Bytes(i.uevent, i.uevent + std::strlen(i.uevent)), i.fifoUevent);
+            WriteOrFifo(device / "report_descriptor", i.descriptor, i.fifoDescriptor);
+            std::string numbers = kHidrawDeviceNumbers;
+            const fs::path node = Dev() / i.node;
+            switch (i.kind) {
+            case Node::Terminal:
+                numbers = OpenTerminal(i.node, node);
+                break;
+            case Node::None:
+                break;
+            case Node::Fifo:
+                ::mkfifo(node.c_str(), 0600);
+                break;
+            case Node::File:
+                std::ofstream(node) << "";
+                break;
+            case Node::DevNull:
+                fs::create_symlink("/dev/null", node);
+                break;
+            }
+            std::ofstream(Sys() / i.node / "dev") << numbers;
         }
         m_previous = win32::InstallHidHost(std::make_shared<win32::HidrawHost>(Sys(), Dev()));
     }
     ~FakeTree()
     {
         win32::InstallHidHost(std::move(m_previous));
+        for (const auto& [node, terminal] : m_terminals) {
+            ::close(terminal.master);
+            ::close(terminal.slave);
+        }
         fs::remove_all(m_root);
     }
     FakeTree(const FakeTree&) = delete;
@@ -62,17 +99,58 @@ public:
     fs::path Sys() const { return m_root / "sys/class/hidraw"; }
     fs::path Dev() const { return m_root / "dev"; }
 
-    // What the device sends: written into its node, where the host reads it.
-    void Send(const char* node, const Bytes& report) const
+    // What the device sends, where the host reads it.
+    void Send(const char* node, const Bytes& report)
     {
-        const int fd = ::open((Dev() / node).c_str(), O_WRONLY | O_NONBLOCK);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, report.data(), report.size()), static_cast<ssize_t>(report.size()));
-        ::close(fd);
+        ASSERT_EQ(::write(m_terminals.at(node).master, report.data(), report.size()), static_cast<ssize_t>(report.size()));
+    }
+
+    // What the host has written so far.
+    Bytes Received(const char* node)
+    {
+        Bytes bytes(4096);
+        const ssize_t n = ::read(m_terminals.at(node).master, bytes.data(), bytes.size());
+        bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return bytes;
     }
 
 private:
+    struct Terminal {
+        int master;
+        int slave;  // kept open, so the raw mode stays and the master never reads end of file
+    };
+
+    static void WriteOrFifo(const fs::path& file, const Bytes& content, bool fifo)
+    {
+        if (fifo)
+            ::mkfifo(file.c_str(), 0600);
+        else
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+    }
+
+    // The terminal's slave side at `node`; its device numbers as sysfs gives them.
+    std::string OpenTerminal(const char* name, const fs::path& node)
+    {
+        Terminal t{::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK), -1};
+        EXPECT_GE(t.master, 0);
+        EXPECT_EQ(::grantpt(t.master), 0);
+        EXPECT_EQ(::unlockpt(t.master), 0);
+        const std::string slave = ::ptsname(t.master);
+        t.slave = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
+        termios raw{};
+        ::tcgetattr(t.slave, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(t.slave, TCSANOW, &raw);
+        fs::create_symlink(slave, node);
+        struct stat status {};
+        ::stat(slave.c_str(), &status);
+        m_terminals.emplace(name, t);
+        return std::to_string(major(status.st_rdev)) + ":" + std::to_string(minor(status.st_rdev)) + "\n";
+    }
+
     fs::path m_root;
+    std::map<std::string, Terminal> m_terminals;
     std::shared_ptr<win32::HidHost> m_previous;
 };
 
@@ -151,7 +229,7 @@ TEST(HidrawHost, EnumeratesInNodeOrderWithWindowsLengths)
         {"hidraw0", kKeyboardUevent, descriptors::kKeyboard},
         {"hidraw3", "DRIVER=hid-generic\nHID_NAME=no identity\n", descriptors::kPelmark},
         {"hidraw4", kPelmarkUevent, {0xA1, 0x01}},
-        {"hidraw5", kPelmarkUevent, descriptors::kPelmark, false},
+        {"hidraw5", kPelmarkUevent, descriptors::kPelmark, Node::None},
     });
     fs::create_directories(tree.Sys() / "hidrawX");
     fs::create_directories(tree.Sys() / "other");
@@ -264,16 +342,11 @@ TEST(HidrawHost, WritesGoOutWholeWithTheReportIdByte)
     FakeTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
     HANDLE file = CreateFileA((tree.Dev() / "hidraw0").c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    const int sink = ::open((tree.Dev() / "hidraw0").c_str(), O_RDONLY | O_NONBLOCK);
     const Bytes report = Counting(65, 0);
     DWORD written = 0;
     EXPECT_TRUE(WriteFile(file, report.data(), 65, &written, nullptr));
     EXPECT_EQ(written, 65u);
-    Bytes received(100);
-    EXPECT_EQ(::read(sink, received.data(), received.size()), 65);
-    received.resize(65);
-    EXPECT_EQ(received, report);
-    ::close(sink);
+    EXPECT_EQ(tree.Received("hidraw0"), report);
     CloseHandle(file);
 }
 
@@ -285,6 +358,86 @@ TEST(HidrawHost, OpensOnlyNodesUnderItsDevFolder)
     EXPECT_EQ(host.Open((tree.Dev() / "hidraw1").string()), nullptr);
     EXPECT_EQ(host.Open((tree.Dev() / "null").string()), nullptr);
     EXPECT_EQ(host.Open("/dev/hidraw0"), nullptr);
+}
+
+TEST(HidrawHost, OnlyTheInterfacesOwnCharacterDeviceIsANode)
+{
+    FakeTree tree({
+        {"hidraw0", kPelmarkUevent, descriptors::kPelmark, Node::Fifo},
+        {"hidraw1", kPelmarkUevent, descriptors::kPelmark, Node::File},
+        {"hidraw2", kPelmarkUevent, descriptors::kPelmark, Node::DevNull},
+        {"hidraw3", kPelmarkUevent, descriptors::kPelmark},
+    });
+    std::vector<bool> opened;
+    for (const Seen& seen : Search())
+        opened.push_back(seen.opened);
+    EXPECT_EQ(opened, (std::vector<bool>{false, false, false, true}));
+}
+
+TEST(HidrawHost, FifosInPlaceOfSysfsFilesDoNotHoldTheSearch)
+{
+    Interface fifoUevent{"hidraw0", kPelmarkUevent, descriptors::kPelmark};
+    fifoUevent.fifoUevent = true;
+    Interface fifoDescriptor{"hidraw1", kPelmarkUevent, descriptors::kPelmark};
+    fifoDescriptor.fifoDescriptor = true;
+    FakeTree tree({fifoUevent, fifoDescriptor});
+
+    const std::string dev = tree.Dev().string() + "/";
+    const std::vector<Seen> expected = {
+        {dev + "hidraw0", true, false, 0, 0, true, 65, 65},
+        {dev + "hidraw1", true, true, 0x1220, 0x0004, false, 0, 0},
+    };
+    EXPECT_EQ(Search(), expected);
+}
+
+TEST(HidrawHost, AClaimIsTheNodesAloneUntilItsConnectionCloses)
+{
+    FakeTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
+    win32::HidrawHost host(tree.Sys(), tree.Dev());
+    const std::string node = (tree.Dev() / "hidraw0").string();
+    auto first = host.Open(node);
+    auto second = host.Open(node);
+    ASSERT_TRUE(first && second) << "opening alone claims nothing";
+    EXPECT_TRUE(first->Claim());
+    EXPECT_FALSE(second->Claim());
+    EXPECT_EQ(second->Holder(), std::optional<long>(::getpid())) << "the kernel names the holder";
+    first.reset();
+    EXPECT_TRUE(second->Claim());
+}
+
+// The slot's two handles on the Pelmark, opened on one thread.
+bool OpenBothHandles(const std::string& node, HANDLE (&handles)[2])
+{
+    for (const DWORD flags : {DWORD{0}, FILE_FLAG_OVERLAPPED}) {
+        handles[flags ? 1 : 0] = CreateFileA(node.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr);
+    }
+    return handles[0] != INVALID_HANDLE_VALUE && handles[1] != INVALID_HANDLE_VALUE;
+}
+
+TEST(HidrawHost, AnotherThreadOrProcessCannotOpenAHeldInterface)
+{
+    FakeTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
+    const std::string node = (tree.Dev() / "hidraw0").string();
+    HANDLE mine[2];
+    ASSERT_TRUE(OpenBothHandles(node, mine)) << "one thread's handles share its claim";
+
+    HANDLE theirs[2];
+    DWORD error = 0;
+    std::thread([&] {
+        EXPECT_FALSE(OpenBothHandles(node, theirs));
+        error = GetLastError();
+    }).join();
+    EXPECT_EQ(theirs[0], INVALID_HANDLE_VALUE);
+    EXPECT_EQ(error, ERROR_SHARING_VIOLATION);
+
+    const int other = ::open(node.c_str(), O_RDWR | O_NONBLOCK);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "another process's claim fails on the same node";
+    CloseHandle(mine[1]);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "held until the last handle closes";
+    CloseHandle(mine[0]);
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ::close(other);
 }
 
 }  // namespace

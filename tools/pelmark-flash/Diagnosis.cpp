@@ -17,7 +17,9 @@ std::string Refused(const InterfaceEntry& pelmark, const Seat& seat)
     std::string line = "the Pelmark at " + pelmark.path;
     switch (pelmark.refusal.kind) {
     case OpenRefusal::Kind::InUse:
-        line += " is in use by another upload: let it end, then run pelmark-flash again";
+        line += " is ";
+        line += pelmark.refusal.text;
+        line += ": let it end, then run pelmark-flash again";
         return line;
     case OpenRefusal::Kind::HeldByProgram:
         line += " is held by another program: close it, then run pelmark-flash again";
@@ -73,7 +75,7 @@ std::string NotFoundDiagnosis(const std::vector<InterfaceEntry>& entries, const 
             return DIAGNOSIS_ABSENT_TEXT;
         pelmark = &*at;
     }
-    if (!pelmark->opens)
+    if (!pelmark->opens || pelmark->held)
         return Refused(*pelmark, seat);
     if (pelmark->ReportsTooShort()) {
         std::string line = "the Pelmark at " + pelmark->path + " has reports too short for an upload (input ";

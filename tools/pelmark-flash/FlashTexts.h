@@ -59,6 +59,9 @@ inline constexpr const char* USAGE_TEXT =
     "   78  this build carries the test image and refuses a real Pelmark\n"
     "  130  stopped by a second Ctrl-C: the Pelmark is left without working firmware\n";
 
+// A Pelmark that another run holds for itself; the holder's pid follows where the system tells it.
+inline constexpr const char* IN_USE_TEXT = "in use by another upload";
+
 // Where the --list hint sends a user whose Pelmark cannot be opened.
 // What --list advises for a Pelmark that does not open: on Linux the udev rule, on Windows the
 // program that holds it.

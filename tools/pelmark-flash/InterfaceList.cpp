@@ -34,7 +34,7 @@ void ListAsJson(std::FILE* out, const std::vector<InterfaceEntry>& entries, cons
 
 }  // namespace
 
-std::vector<InterfaceEntry> SurveyInterfaces(win32::HidHost& host)
+std::vector<InterfaceEntry> SurveyInterfaces(win32::HidHost& host, bool askHolder)
 {
     std::vector<InterfaceEntry> entries;
     for (const std::string& path : host.Enumerate()) {
@@ -45,6 +45,15 @@ std::vector<InterfaceEntry> SurveyInterfaces(win32::HidHost& host)
             entry.opens = true;
             entry.id = connection->Id();
             entry.layout = connection->Layout();
+            if (askHolder && entry.IsPelmark() && !connection->Claim()) {
+                entry.held = true;
+                entry.refusal = {OpenRefusal::Kind::InUse, IN_USE_TEXT};
+                if (const auto holder = connection->Holder()) {
+                    entry.refusal.text += " (pid ";
+                    entry.refusal.text += std::to_string(*holder);
+                    entry.refusal.text += ")";
+                }
+            }
         } else {
             const InterfaceFacts facts = UnopenedFacts(path);
             entry.id = facts.id;
@@ -82,6 +91,8 @@ bool ListInterfaces(std::FILE* out, const std::vector<InterfaceEntry>& entries, 
                      Known(entry.place.serial), Known(entry.place.physical),
                      &entry == chosen ? "  (a run uses this one)" : "");
 
+        if (entry.held)
+            std::fprintf(out, "    this Pelmark is %s\n", entry.refusal.text.c_str());
         if (entry.IsPelmark() && !entry.opens) {
             std::fprintf(out, "    this Pelmark cannot be opened: %s\n", entry.refusal.text.c_str());
             std::fputs(OpenAdvice(), out);

@@ -13,12 +13,13 @@ struct InterfaceEntry {
     std::optional<win32::ReportLayout> layout;
     win32::InterfacePlace place;
     bool opens = false;
-    OpenRefusal refusal;  // for a Pelmark that does not open
+    bool held = false;    // a Pelmark that opens, but another upload holds it
+    OpenRefusal refusal;  // for a Pelmark that does not open, or is held
 
     bool IsPelmark() const;
     // Its reports cannot carry the longest message or a whole reply: the slot passes it over.
     bool ReportsTooShort() const;
-    bool Usable() const { return IsPelmark() && opens && !ReportsTooShort(); }
+    bool Usable() const { return IsPelmark() && opens && !held && !ReportsTooShort(); }
 };
 
 std::size_t CountPelmarks(const std::vector<InterfaceEntry>& entries);

@@ -27,6 +27,8 @@ public:
     std::optional<std::vector<std::uint8_t>> ReportDescriptor() override { return m_inner->ReportDescriptor(); }
     std::optional<win32::ReportLayout> Layout() override { return m_layout; }
     bool Simulated() const override { return m_inner->Simulated(); }
+    bool Claim() override { return m_inner->Claim(); }
+    std::optional<long> Holder() override { return m_inner->Holder(); }
 
     bool Write(std::span<const std::uint8_t> report) override
     {

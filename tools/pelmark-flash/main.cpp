@@ -97,8 +97,11 @@ int main(int argc, char** argv)
     if (options.virtualTime)
         useVirtualClock.emplace(virtualClock);
 
-    const std::vector<InterfaceEntry> entries = SurveyInterfaces(*win32::CurrentHidHost());
-    if (options.action == FlashAction::List)
+    // Only --list asks whether another upload holds a Pelmark: a look before a run takes none for itself,
+    // so as not to shut out an upload that starts beside it.
+    const bool list = options.action == FlashAction::List;
+    const std::vector<InterfaceEntry> entries = SurveyInterfaces(*win32::CurrentHidHost(), list);
+    if (list)
         return ListInterfaces(stdout, entries, options.devicePath, options.output == FlashOutput::Json) ? 0 : 1;
     if (options.devicePath.empty() && CountPelmarks(entries) > 1)
         return RefuseToChoose(entries, options.output);
@@ -123,7 +126,7 @@ int main(int argc, char** argv)
     std::string diagnosis;
     // Looked at again: what kept the run out (another upload, say) may have come since the first look.
     if (result == UPLOAD_NOT_FOUND)
-        diagnosis = NotFoundDiagnosis(SurveyInterfaces(*win32::CurrentHidHost()), options.devicePath, ThisSeat());
+        diagnosis = NotFoundDiagnosis(SurveyInterfaces(*win32::CurrentHidHost(), true), options.devicePath, ThisSeat());
     else if (result == UPLOAD_TIMED_OUT)
         diagnosis = TimedOutDiagnosis(watch);
     int status = result;

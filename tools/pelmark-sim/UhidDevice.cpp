@@ -1,5 +1,7 @@
 #include "UhidDevice.h"
 
+#include "SystemError.h"
+
 #include <linux/uhid.h>
 
 #include <algorithm>
@@ -10,15 +12,6 @@
 #include <unistd.h>
 
 namespace sim::uhid {
-
-namespace {
-
-std::string SystemError(const std::string& what)
-{
-    return what + ": " + std::strerror(errno);
-}
-
-}  // namespace
 
 UhidDevice::UhidDevice(DeviceBehaviour& behaviour) : m_behaviour(behaviour) {}
 
@@ -57,7 +50,7 @@ bool UhidDevice::Create(int fd, std::string& error)
     create.bus = kBusUsb;
     create.vendor = kVendorId;
     create.product = kProductId;
-    m_created = Clock::now();
+    m_exchange.emplace(m_behaviour, ReportExchange::Framing::HidrawWrite, ReportExchange::Clock::now());
     return Write(event, error);
 }
 
@@ -98,9 +91,7 @@ bool UhidDevice::Handle(const uhid_event& event, std::string& error)
 {
     switch (event.type) {
     case UHID_OUTPUT:
-        if (event.u.output.rtype == UHID_OUTPUT_REPORT)
-            TakeOutput(event);
-        return true;
+        return event.u.output.rtype != UHID_OUTPUT_REPORT || TakeOutput(event, error);
     case UHID_GET_REPORT:
     case UHID_SET_REPORT:
         return Refuse(event, error);
@@ -124,56 +115,37 @@ bool UhidDevice::Refuse(const uhid_event& request, std::string& error)
         reply.u.set_report_reply.id = request.u.set_report.id;
         reply.u.set_report_reply.err = EIO;
     }
-    ++m_stats.refusedRequests;
+    ++m_refusedRequests;
     return Write(reply, error);
 }
 
-void UhidDevice::TakeOutput(const uhid_event& event)
+bool UhidDevice::TakeOutput(const uhid_event& event, std::string& error)
 {
-    // uhid passes the hidraw write on as it came, report ID included; USB leaves a report ID 0 out
-    // of the transfer. The behaviour sees what a USB device sees.
-    std::span<const std::uint8_t> data(event.u.output.data, std::min<std::size_t>(event.u.output.size, UHID_DATA_MAX));
-    if (!data.empty() && data.front() == kUnnumberedReportId) {
-        data = data.subspan(1);
-        ++m_stats.reportIdsStripped;
-    }
-    ++m_stats.outputReports;
-
-    const Clock::time_point now = Clock::now();
-    m_replies.clear();
-    m_behaviour.TakeOutputReport(now - m_created, data, m_replies);
-    for (InputReport& reply : m_replies)
-        m_pending.emplace(now + reply.delay, std::move(reply.data));
+    const std::span<const std::uint8_t> data(event.u.output.data,
+                                             std::min<std::size_t>(event.u.output.size, UHID_DATA_MAX));
+    return m_exchange->Take(data, ReportExchange::Clock::now(), error);
 }
 
 bool UhidDevice::SendDue(std::string& error)
 {
-    const Clock::time_point now = Clock::now();
-    while (!m_pending.empty() && m_pending.begin()->first <= now) {
-        const std::vector<std::uint8_t>& data = m_pending.begin()->second;
-        if (data.size() > kReportBytes) {
-            error = "an input report of " + std::to_string(data.size()) + " bytes; the device's have " +
-                    std::to_string(kReportBytes);
-            return false;
-        }
-        // Always a whole report: the kernel drops shorter ones.
+    while (const std::vector<std::uint8_t>* report = m_exchange->Due(ReportExchange::Clock::now())) {
         uhid_event event{};
         event.type = UHID_INPUT2;
-        event.u.input2.size = kReportBytes;
-        std::copy(data.begin(), data.end(), event.u.input2.data);
-        m_pending.erase(m_pending.begin());
+        event.u.input2.size = static_cast<std::uint16_t>(report->size());
+        std::copy(report->begin(), report->end(), event.u.input2.data);
+        m_exchange->Sent();
         if (!Write(event, error))
             return false;
-        ++m_stats.inputReports;
     }
     return true;
 }
 
 int UhidDevice::MillisecondsToNextDue() const
 {
-    if (m_pending.empty())
+    const std::optional<ReportExchange::Clock::time_point> due = m_exchange->NextDue();
+    if (!due)
         return -1;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_pending.begin()->first - Clock::now());
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - ReportExchange::Clock::now());
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
 }
 

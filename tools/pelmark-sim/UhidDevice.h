@@ -2,25 +2,16 @@
 // The simulated Pelmark as a Linux uhid device: the kernel's HID core sees a USB HID device, and
 // everything the host writes to its hidraw node is handed to a DeviceBehaviour.
 
-#include "DeviceBehaviour.h"
+#include "ReportExchange.h"
 #include "UhidConstants.h"
 
-#include <chrono>
 #include <cstddef>
-#include <map>
+#include <optional>
 #include <string>
-#include <vector>
 
 struct uhid_event;
 
 namespace sim::uhid {
-
-struct UhidStats {
-    std::size_t outputReports = 0;      // handed to the behaviour
-    std::size_t reportIdsStripped = 0;  // of those, how many came with a leading report ID 0
-    std::size_t inputReports = 0;       // sent to the host
-    std::size_t refusedRequests = 0;    // get and set report requests, which the device refuses
-};
 
 class UhidDevice {
 public:
@@ -40,24 +31,22 @@ public:
     // where a USB host would have waited. False, with the reason, when the uhid file fails.
     bool Run(int stopFd, std::string& error);
 
-    const UhidStats& Stats() const { return m_stats; }
+    const ReportStats& Stats() const { return m_exchange->Stats(); }
+    // Get and set report requests, which the device refuses.
+    std::size_t RefusedRequests() const { return m_refusedRequests; }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     bool Handle(const uhid_event& event, std::string& error);
     bool Refuse(const uhid_event& request, std::string& error);
-    void TakeOutput(const uhid_event& event);
+    bool TakeOutput(const uhid_event& event, std::string& error);
     bool SendDue(std::string& error);
     int MillisecondsToNextDue() const;
     bool Write(const uhid_event& event, std::string& error);
 
     DeviceBehaviour& m_behaviour;
     int m_fd = -1;
-    Clock::time_point m_created;
-    std::multimap<Clock::time_point, std::vector<std::uint8_t>> m_pending;  // by due time, in order
-    std::vector<InputReport> m_replies;
-    UhidStats m_stats;
+    std::optional<ReportExchange> m_exchange;  // from the device's creation on
+    std::size_t m_refusedRequests = 0;
 };
 
 }  // namespace sim::uhid

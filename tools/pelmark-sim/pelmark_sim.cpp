@@ -1,11 +1,16 @@
-// pelmark-sim: the simulated Pelmark as a uhid device, until SIGINT or SIGTERM. Needs write
-// access to /dev/uhid (root, as a rule).
+// pelmark-sim: the simulated Pelmark as a uhid device, or as a USB gadget, until SIGINT or SIGTERM.
+// Needs write access to /dev/uhid, or to configfs and a USB device controller (root, as a rule).
 //
-// usage: pelmark-sim [SPEC]   SPEC: the device's keys, as for pelmark-flash --simulate
+// usage: pelmark-sim [SPEC]                 on uhid
+//        pelmark-sim --gadget[=UDC] [SPEC]  a USB HID gadget on the controller UDC (by default the
+//                                           first free one), serial number "SIM-" and UDC's name
+//        SPEC: the device's keys, as for pelmark-flash --simulate
 // exit:  0 the device took a whole, clean upload of the embedded image (or no report at all);
 //        1 it could not run, or its model rejected a report or rebuilt another image
 
+#include "ConfigfsGadget.h"
 #include "FirmwareImage.h"
+#include "GadgetDevice.h"
 #include "ModelBehaviour.h"
 #include "Script.h"
 #include "UhidDevice.h"
@@ -15,6 +20,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
@@ -22,14 +30,18 @@
 namespace {
 
 constexpr const char* kUsageText =
-    "Usage: pelmark-sim [SPEC]\n"
+    "Usage: pelmark-sim [--gadget[=UDC]] [SPEC]\n"
     "       pelmark-sim -h | --help\n"
     "\n"
-    "Makes the simulated Pelmark a device of the running kernel, through /dev/uhid (root, as a rule),\n"
-    "until SIGINT or SIGTERM; pelmark-flash and the tool then find it as a real one.\n"
+    "Makes the simulated Pelmark a device of the running kernel until SIGINT or SIGTERM, so that\n"
+    "pelmark-flash and the tool find it as a real one: through /dev/uhid (root, as a rule; without\n"
+    "it, load the uhid module), or with --gadget as a USB HID gadget on the device controller UDC\n"
+    "(by default the first free one).\n"
     "\n"
-    "  SPEC  the device's keys, comma-separated, as for pelmark-flash --simulate; here flash-after=N,\n"
-    "        silent, bad-header and wrong-status apply: the kernel sets report lengths and times\n"
+    "  SPEC  the device's keys, comma-separated, as for pelmark-flash --simulate; on uhid\n"
+    "        flash-after=N, silent, bad-header and wrong-status apply (the kernel sets report\n"
+    "        lengths and times); a gadget takes pace-us=N, pause-after=M:MS and\n"
+    "        other-ids,absent too\n"
     "\n"
     "Exit status: 0 the device took a whole, clean upload of the embedded image (or no report at all);\n"
     "1 it could not run, or its model rejected a report or rebuilt another image.\n";
@@ -37,6 +49,10 @@ constexpr const char* kUsageText =
 // Enough to win the processor from an ordinary host program writing reports in a tight loop.
 constexpr int kRealtimePriority = 10;
 constexpr int kHighestNice = -20;
+
+constexpr std::string_view kGadgetOption = "--gadget";
+constexpr char kGadgetNamePrefix[] = "pelmark-sim-";
+constexpr char kSerialPrefix[] = "SIM-";
 
 // The kernel drops output reports once the device lags a little, so it must run before the
 // writer whenever a report is waiting.
@@ -51,26 +67,34 @@ void RaisePriority()
                  std::strerror(errno));
 }
 
-// The one Pelmark of `spec`, when the uhid transport can be it: the keys that shape the
-// transport (presence, other devices, report lengths and times, refused writes) are the
-// in-process host's.
-bool UhidScript(const char* spec, sim::DeviceScript& device, std::string& error)
+// The one device of `spec`, when the transport can be it: the keys that shape the transport
+// (presence, other devices, report lengths, refused writes) are the in-process host's. A gadget
+// shows the ids of its one device and takes reports at the pace it is given; uhid has the
+// kernel's times.
+bool DeviceOf(std::string_view spec, bool gadget, sim::DeviceScript& device, std::string& error)
 {
     sim::Script script;
     if (!sim::ParseScript(spec, script, error))
         return false;
     const sim::DeviceScript plain;
-    if (script.devices.size() != 1)
-        error = "a uhid device is one Pelmark: absent and other-ids do not apply";
-    else if (script.devices[0].outputReportBytes != plain.outputReportBytes ||
-             script.devices[0].inputReportBytes != plain.inputReportBytes ||
-             script.devices[0].reportTime != plain.reportTime || script.devices[0].unplugAfter ||
-             script.devices[0].refuseWritesAfter || script.devices[0].stallWritesAfter)
+    if (script.devices.size() != 1) {
+        error = gadget ? "a gadget is one device: give absent with other-ids"
+                       : "a uhid device is one Pelmark: absent and other-ids do not apply";
+        return false;
+    }
+    const sim::DeviceScript& only = script.devices[0];
+    if (only.outputReportBytes != plain.outputReportBytes || only.inputReportBytes != plain.inputReportBytes ||
+        only.unplugAfter || only.refuseWritesAfter || only.stallWritesAfter)
+        error = gadget ? "a gadget has 64-byte reports and stays bound: unplug-after, refuse-writes and "
+                         "report-bytes do not apply"
+                       : "a uhid device has the kernel's report lengths and times: only flash-after, silent, "
+                         "bad-header and wrong-status apply";
+    else if (!gadget && (only.reportTime != plain.reportTime || only.pauseAfter))
         error = "a uhid device has the kernel's report lengths and times: only flash-after, silent, "
                 "bad-header and wrong-status apply";
     if (!error.empty())
         return false;
-    device = script.devices[0];
+    device = only;
     return true;
 }
 
@@ -92,6 +116,67 @@ bool ReportModel(const sim::PelmarkModel& model)
     return clean;
 }
 
+// Serves the device on uhid until `stopFd` is readable.
+bool ServeUhid(sim::uhid::DeviceBehaviour& behaviour, int stopFd, std::string& error)
+{
+    sim::uhid::UhidDevice device(behaviour);
+    if (!device.Create(error)) {
+        std::error_code missing;
+        if (!std::filesystem::exists(sim::uhid::kUhidPath, missing))
+            error += "; load the uhid module (sudo modprobe uhid), then run pelmark-sim again";
+        return false;
+    }
+    if (!device.Run(stopFd, error))
+        return false;
+    const sim::uhid::ReportStats& stats = device.Stats();
+    std::fprintf(stderr,
+                 "pelmark-sim: took %zu output reports (%zu with a report ID 0 in front), sent %zu input reports, "
+                 "refused %zu requests\n",
+                 stats.outputReports, stats.reportIdsStripped, stats.inputReports, device.RefusedRequests());
+    return true;
+}
+
+// Serves the device as a gadget on `udc` (empty: the first free controller) until `stopFd` is
+// readable.
+bool ServeGadget(sim::uhid::DeviceBehaviour& behaviour, const sim::DeviceScript& script, std::string udc,
+                 int stopFd, std::string& error)
+{
+    if (udc.empty())
+        udc = sim::uhid::FreeUdc();
+    if (udc.empty()) {
+        error = std::string("no free USB device controller in ") + sim::uhid::kUdcClass +
+                " (modprobe dummy_hcd makes one)";
+        return false;
+    }
+    sim::uhid::GadgetIdentity identity{script.vendorId, script.productId, kSerialPrefix + udc};
+    sim::uhid::ConfigfsGadget gadget;
+    if (!gadget.Create(sim::uhid::kConfigfsGadgets, kGadgetNamePrefix + udc, identity, udc, error))
+        return false;
+    const int fd = gadget.OpenNode(error);
+    if (fd < 0)
+        return false;
+    sim::uhid::GadgetDevice device(behaviour, {script.reportTime, script.pauseAfter, script.pauseTime});
+    const bool ran = device.Run(fd, stopFd, error);
+    close(fd);
+    if (!ran)
+        return false;
+    const sim::uhid::ReportStats& stats = device.Stats();
+    std::fprintf(stderr, "pelmark-sim: on %s took %zu output reports, sent %zu input reports%s%s\n", udc.c_str(),
+                 stats.outputReports, stats.inputReports, device.HostGone().empty() ? "" : "; then ",
+                 device.HostGone().c_str());
+    const double seconds = std::chrono::duration<double>(device.ReadingTime()).count();
+    if (script.reportTime.count() > 0 && stats.outputReports > 1 && seconds > 0) {
+        // The floor: every report exactly one pace after the one before.
+        const double floor = std::chrono::duration<double>(script.reportTime).count() *
+                             static_cast<double>(stats.outputReports - 1);
+        std::fprintf(stderr, "pelmark-sim: %.0f reports per second at one every %lld us: %.2f times the floor\n",
+                     static_cast<double>(stats.outputReports - 1) / seconds,
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(script.reportTime).count()),
+                     seconds / floor);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -100,15 +185,25 @@ int main(int argc, char** argv)
         std::fputs(kUsageText, stdout);
         return 0;
     }
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    bool gadget = false;
+    std::string udc;
+    if (!args.empty() && args.front().starts_with(kGadgetOption)) {
+        const std::string_view option = args.front();
+        gadget = option.size() == kGadgetOption.size() || option[kGadgetOption.size()] == '=';
+        if (gadget && option.size() > kGadgetOption.size())
+            udc = option.substr(kGadgetOption.size() + 1);
+        if (gadget)
+            args.erase(args.begin());
+    }
     sim::DeviceScript script;
     std::string error;
-    if (argc > 2)
+    if (args.size() > 1)
         error = "one SPEC at most";
-    if (!error.empty() || !UhidScript(argc == 2 ? argv[1] : "", script, error)) {
+    if (!error.empty() || !DeviceOf(args.empty() ? "" : args[0], gadget, script, error)) {
         std::fprintf(stderr, "pelmark-sim: %s\nTry 'pelmark-sim --help'.\n", error.c_str());
         return 1;
     }
-
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
@@ -122,23 +217,9 @@ int main(int argc, char** argv)
 
     RaisePriority();
     sim::uhid::ModelBehaviour behaviour(script);
-    sim::uhid::UhidDevice device(behaviour);
-    if (!device.Create(error)) {
-        std::error_code missing;
-        if (!std::filesystem::exists(sim::uhid::kUhidPath, missing))
-            error += "; load the uhid module (sudo modprobe uhid), then run pelmark-sim again";
+    if (gadget ? !ServeGadget(behaviour, script, udc, stopFd, error) : !ServeUhid(behaviour, stopFd, error)) {
         std::fprintf(stderr, "pelmark-sim: %s\n", error.c_str());
         return 1;
     }
-    if (!device.Run(stopFd, error)) {
-        std::fprintf(stderr, "pelmark-sim: %s\n", error.c_str());
-        return 1;
-    }
-
-    const sim::uhid::UhidStats& stats = device.Stats();
-    std::fprintf(stderr,
-                 "pelmark-sim: took %zu output reports (%zu with a report ID 0 in front), sent %zu input reports, "
-                 "refused %zu requests\n",
-                 stats.outputReports, stats.reportIdsStripped, stats.inputReports, stats.refusedRequests);
     return ReportModel(behaviour.Model()) ? 0 : 1;
 }
