@@ -77,7 +77,8 @@ bool CHidDevice::FindDevice()
             continue;
         m_pDetail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
         if (SetupDiGetDeviceInterfaceDetailA(m_hDevInfo, &interfaceData, m_pDetail, m_detailSize,
-                                             &m_detailSizeReturned, nullptr)) {
+                                             &m_detailSizeReturned, nullptr) &&
+            (m_path.empty() || m_path == m_pDetail->DevicePath)) {
             m_hDevice = CreateFileA(m_pDetail->DevicePath, kAccess, kShare, nullptr, OPEN_EXISTING, 0, nullptr);
         }
         if (m_hDevice != INVALID_HANDLE_VALUE) {

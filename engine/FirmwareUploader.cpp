@@ -35,11 +35,14 @@ CFirmwareUploader::~CFirmwareUploader() = default;
 
 void CFirmwareUploader::SelectDevice(std::int32_t index) { m_selectedDevice = index; }
 
+void CFirmwareUploader::SelectDevicePath(std::string path) { m_selectedPath = std::move(path); }
+
 void CFirmwareUploader::SetProgressCtrl(CProgressCtrl* progress) { m_pProgress = progress; }
 
 std::int32_t CFirmwareUploader::Run()
 {
     CHidDevice& device = m_devices[m_selectedDevice];
+    device.SelectPath(m_selectedPath);
     if (!device.Open(m_selectedDevice))
         return UPLOAD_NOT_FOUND;
     // Filler written into a real Pelmark would leave it without firmware.
