@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 
+// The slot is written against the Windows operations, by their own names.
+using namespace win32::api;
+
 namespace {
 
 constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE;
