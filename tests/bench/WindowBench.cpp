@@ -270,6 +270,7 @@ int main(int argc, char** argv)
     const std::string_view mode = argc > 1 ? argv[1] : "";
     if (mode == "start-up")
         return StartUp();
+    framework::qt::ChoosePlatformSettings();
     QApplication application(argc, argv);
     if (mode == "end-to-end")
         return EndToEnd();
