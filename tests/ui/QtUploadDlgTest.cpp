@@ -31,6 +31,25 @@ constexpr int LED_CONTROLS[] = {IDC_LED_0,  IDC_LED_1,  IDC_LED_2,  IDC_LED_3,  
 
 QPoint CentreOf(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
+// The popup menu once it is open; nullptr if none opens.
+QMenu* OpenedMenu()
+{
+    QMenu* menu = nullptr;
+    WaitUntil([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+    return menu;
+}
+
+// The modal box over `owner` once it is on screen; nullptr if none shows.
+QWidget* ShownBoxOver(CWnd& owner)
+{
+    QWidget* box = nullptr;
+    WaitUntil([&box, &owner] {
+        box = QApplication::activeModalWidget();
+        return box && box != WidgetOf(owner) && box->windowHandle() && box->windowHandle()->isExposed();
+    });
+    return box;
+}
+
 }  // namespace
 
 class QtUploadDlgTest : public QtFixture {
@@ -181,8 +200,8 @@ TEST_F(QtUploadDlgTest, SystemMenuEndsWithTheAboutItemWhichOpensTheAboutBox)
         for (const auto& closing : closings) {
             SCOPED_TRACE(closing.name);
             QTest::mouseClick(w, Qt::RightButton, {}, ON_PICTURE);
-            QMenu* menu = nullptr;
-            ASSERT_TRUE(WaitUntil([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+            QMenu* menu = OpenedMenu();
+            ASSERT_NE(menu, nullptr);
             const std::vector<std::string> texts = TextsOf(*menu);
             ASSERT_GE(texts.size(), 2u);
             EXPECT_EQ(texts[texts.size() - 2], "-");
@@ -191,11 +210,8 @@ TEST_F(QtUploadDlgTest, SystemMenuEndsWithTheAboutItemWhichOpensTheAboutBox)
             // The box runs its own modal loop: it is closed from inside it.
             bool shown = false;
             QTimer::singleShot(0, [&] {
-                QWidget* about = nullptr;
-                ASSERT_TRUE(WaitUntil([&about, &d] {
-                    about = QApplication::activeModalWidget();
-                    return about && about != WidgetOf(d) && about->windowHandle() && about->windowHandle()->isExposed();
-                }));
+                QWidget* about = ShownBoxOver(d);
+                ASSERT_NE(about, nullptr);
                 shown = about->windowTitle() == "About OstrelUploadUtil";
                 CString ok;
                 CWnd::FromHandle(::GetDlgItem(::GetParent(::GetFocus()), IDOK))->GetWindowText(ok);
@@ -219,8 +235,8 @@ TEST_F(QtUploadDlgTest, SystemMenuIsTheContextMenuAndOpensTheAboutBoxOverTheWind
     Run([&](ScriptedUploadDlg& d, QWindow* w) {
         mainFrame = WidgetOf(d)->geometry();
         QTest::mouseClick(w, Qt::RightButton, {}, ON_PICTURE);
-        QMenu* menu = nullptr;
-        ASSERT_TRUE(WaitUntil([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+        QMenu* menu = OpenedMenu();
+        ASSERT_NE(menu, nullptr);
         const std::vector<std::string> expected = {"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "-",
                                                    "&Close\tAlt+F4", "-", "&About OstrelUploadUtil..."};
         EXPECT_EQ(TextsOf(*menu), expected);
@@ -228,11 +244,8 @@ TEST_F(QtUploadDlgTest, SystemMenuIsTheContextMenuAndOpensTheAboutBoxOverTheWind
 
         bool closed = false;
         QTimer::singleShot(0, [&] {
-            QWidget* about = nullptr;
-            ASSERT_TRUE(WaitUntil([&about, &d] {
-                about = QApplication::activeModalWidget();
-                return about && about != WidgetOf(d) && about->windowHandle() && about->windowHandle()->isExposed();
-            }));
+            QWidget* about = ShownBoxOver(d);
+            ASSERT_NE(about, nullptr);
             aboutFrame = about->geometry();
             aboutTitle = about->windowTitle();
             QTest::keyClick(about->windowHandle(), Qt::Key_Escape);
@@ -244,8 +257,7 @@ TEST_F(QtUploadDlgTest, SystemMenuIsTheContextMenuAndOpensTheAboutBoxOverTheWind
             << "the About box ran and closed";
 
         QTest::keyClick(w, Qt::Key_F10, Qt::ShiftModifier);
-        ASSERT_TRUE(WaitUntil([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }))
-            << "Shift+F10 opens it too";
+        ASSERT_NE(menu = OpenedMenu(), nullptr) << "Shift+F10 opens it too";
         menu->close();
         QTest::keyClick(w, Qt::Key_Escape);
     });
