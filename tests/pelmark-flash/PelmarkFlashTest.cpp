@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -115,6 +116,7 @@ struct Scenario {
     int queries;   // -1: not checked
     int finishes;  // -1: not checked
     int timeouts;  // -1: not checked
+    friend void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 };
 
 const Scenario kScenarios[] = {
