@@ -100,8 +100,11 @@ void ReadLines(ChildProcess& child, ChildProcess::Stream stream, std::size_t run
     char buffer[kReadChunk];
     for (std::size_t got; (got = child.Read(stream, buffer, sizeof buffer)) > 0;) {
         pending.append(buffer, got);
-        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
-            inbox.Put({run, stream, pending.substr(0, end)});
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            // A Windows run's text output ends its lines with CR LF.
+            const std::size_t length = end > 0 && pending[end - 1] == '\r' ? end - 1 : end;
+            inbox.Put({run, stream, pending.substr(0, length)});
+        }
     }
     if (!pending.empty())
         inbox.Put({run, stream, pending});
