@@ -20,6 +20,7 @@ struct Case {
     const char* logFile = "";
     const char* devicePath = "";
     FlashOutput output = FlashOutput::Normal;
+    bool all = false;
 };
 
 }  // namespace
@@ -45,6 +46,12 @@ TEST(CommandLineTest, ReadsEachOptionAndRefusesWhatDoesNotFit)
         {{"-q"}, true, FlashAction::Upload, false, false, "", "", FlashOutput::Quiet},
         {{"--quiet"}, true, FlashAction::Upload, false, false, "", "", FlashOutput::Quiet},
         {{"--json"}, true, FlashAction::Upload, false, false, "", "", FlashOutput::Json},
+        {{"--all", "--json"}, true, FlashAction::Upload, false, false, "", "", FlashOutput::Json, true},
+        {{"--all", "--simulate=pelmarks=3", "--log", "x", "-q"}, true, FlashAction::Upload, true, false, "x", "", FlashOutput::Quiet, true},
+        {{"--all", "--device", "/dev/hidraw1"}, false},
+        {{"--all", "--list"}, false},
+        {{"--all", "--all"}, false},
+        {{"--all=1"}, false},
         {{"--virtual-time"}, false},
         {{"--simulate=bogus"}, false},
         {{"--simulate=flash-after=0"}, false},
@@ -87,6 +94,7 @@ TEST(CommandLineTest, ReadsEachOptionAndRefusesWhatDoesNotFit)
         EXPECT_EQ(options.logFile, c.logFile);
         EXPECT_EQ(options.devicePath, c.devicePath);
         EXPECT_EQ(options.output, c.output);
+        EXPECT_EQ(options.all, c.all);
     }
 }
 
@@ -97,6 +105,17 @@ TEST(CommandLineTest, SimulateWithoutSpecAttachesOnePelmark)
     std::string error;
     ASSERT_TRUE(ParseCommandLine(args, options, error));
     EXPECT_EQ(options.simulate->devices.size(), 1u);
+}
+
+TEST(CommandLineTest, TheSimulatedScenarioIsKeptAsGivenForTheRunsOfAll)
+{
+    for (const auto& [arg, spec] : {std::pair{"--simulate", ""}, std::pair{"--simulate=pelmarks=2,pelmark1:silent", "pelmarks=2,pelmark1:silent"}}) {
+        const char* const args[] = {"--all", arg};
+        FlashOptions options;
+        std::string error;
+        ASSERT_TRUE(ParseCommandLine(args, options, error)) << error;
+        EXPECT_EQ(options.simulateSpec, spec);
+    }
 }
 
 TEST(CommandLineTest, ARepeatedOptionIsNamedInTheError)

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -427,6 +428,121 @@ TEST_F(PelmarkFlashTest, EveryJsonLineParsesAndTheLastHoldsTheResult)
     }
 }
 
+// The JSON lines of a run of --all, by event, each as its fields.
+using JsonFields = std::vector<std::pair<std::string, std::string>>;
+
+std::string Field(const JsonFields& fields, const std::string& key)
+{
+    for (const auto& [k, v] : fields) {
+        if (k == key)
+            return v;
+    }
+    return "(none)";
+}
+
+struct FleetCase {
+    const char* name;
+    const char* spec;
+    std::vector<int> statuses;  // of each Pelmark, in the order of the survey
+    int status;
+    friend void PrintTo(const FleetCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const FleetCase kFleets[] = {
+    {"EightPelmarks", "pelmarks=8", {0, 0, 0, 0, 0, 0, 0, 0}, UPLOAD_SUCCEEDED},
+    {"OneSilentOneUnplugged", "pelmarks=4,pelmark2:silent,pelmark3:unplug-after=5000", {0, 2, 2, 0}, UPLOAD_TIMED_OUT},
+    {"TwoOneSilent", "pelmarks=2,pelmark2:silent", {0, 2}, UPLOAD_TIMED_OUT},
+    {"NotAPelmarkIsLeftAlone", "pelmarks=2,other-ids", {0, 0}, UPLOAD_SUCCEEDED},
+    {"ShortReports", "pelmarks=2,pelmark1:report-bytes=8", {UPLOAD_NOT_FOUND, 0}, UPLOAD_NOT_FOUND},
+    {"None", "absent", {}, UPLOAD_NOT_FOUND},
+};
+
+class FleetTest : public PelmarkFlashTest, public ::testing::WithParamInterface<FleetCase> {};
+
+// Each Pelmark gets its own run and log; each success leaves the embedded image whole in its
+// device, and the summary tells each result and the worst.
+TEST_P(FleetTest, UpdatesEveryPelmarkByARunOfItsOwn)
+{
+    const FleetCase& c = GetParam();
+    const FlashRun run = Flash(std::string("--all --json --virtual-time --simulate=") + c.spec, false);
+    const std::string log = (m_dir / "log").string();
+    const FlashRun logged = Flash(std::string("--all --json --virtual-time --simulate=") + c.spec + " --log " + log, false);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(logged.status, c.status) << logged.err;
+
+    std::istringstream lines(run.out);
+    std::vector<std::string> devices, results, wholes, pelmarks;
+    JsonFields summary;
+    for (std::string line; std::getline(lines, line);) {
+        JsonFields fields;
+        ASSERT_TRUE(ParseFlatJson(line, fields)) << line;
+        const std::string event = Field(fields, "event");
+        if (event == "result") {
+            devices.push_back(Field(fields, "device"));
+            results.push_back(Field(fields, "status"));
+            wholes.push_back(Field(fields, "simulated-image-whole"));
+        } else if (event == "pelmark") {
+            pelmarks.push_back(Field(fields, "device") + " " + Field(fields, "serial") + " " + Field(fields, "status"));
+        } else if (event == "summary") {
+            summary = fields;
+        } else {
+            EXPECT_NE(Field(fields, "device"), "(none)") << line;
+        }
+    }
+    ASSERT_EQ(pelmarks.size(), c.statuses.size()) << run.out;
+    for (std::size_t k = 0; k < c.statuses.size(); ++k) {
+        SCOPED_TRACE(k);
+        const std::string path = "sim:hidraw" + std::to_string(k + (std::string_view(c.spec).find("other-ids") != std::string_view::npos));
+        char serial[32];
+        std::snprintf(serial, sizeof serial, "PM%06zu", k + 1);
+        EXPECT_EQ(pelmarks[k], path + " " + serial + " " + std::to_string(c.statuses[k]));
+        const auto at = std::find(devices.begin(), devices.end(), path);
+        ASSERT_NE(at, devices.end());
+        const std::size_t i = static_cast<std::size_t>(at - devices.begin());
+        EXPECT_EQ(results[i], std::to_string(c.statuses[k]));
+        std::istringstream logLines(ReadAll(log + "." + std::to_string(k + 1)));
+        std::vector<std::string> kLog;
+        for (std::string line; std::getline(logLines, line);)
+            kLog.push_back(line);
+        if (c.statuses[k] == UPLOAD_SUCCEEDED) {
+            EXPECT_EQ(wholes[i], "true");
+            ExpectWholeUpload(kLog);
+        }
+        if (c.statuses[k] == UPLOAD_TIMED_OUT) {
+            EXPECT_EQ(CountCommand(kLog, CMD_FINISH), 0);
+        }
+    }
+    EXPECT_EQ(Field(summary, "status"), std::to_string(c.status));
+    EXPECT_EQ(Field(summary, "pelmarks"), std::to_string(c.statuses.size()));
+    EXPECT_EQ(Field(summary, "succeeded"),
+              std::to_string(std::count(c.statuses.begin(), c.statuses.end(), UPLOAD_SUCCEEDED)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FleetTest, ::testing::ValuesIn(kFleets),
+                         [](const ::testing::TestParamInfo<FleetCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PelmarkFlashTest, AllOffATerminalTagsEachLineAndEndsWithATable)
+{
+    const FlashRun run = Flash("--all --virtual-time --simulate=pelmarks=2,pelmark2:silent", false);
+    EXPECT_EQ(run.status, UPLOAD_TIMED_OUT);
+    const std::size_t table = run.out.find("PELMARK      SERIAL    RESULT     TIME\n");
+    ASSERT_NE(table, std::string::npos) << run.out;
+    std::istringstream lines(run.out.substr(0, table));
+    for (std::string line; std::getline(lines, line);) {
+        JsonFields fields;
+        ASSERT_TRUE(ParseFlatJson(line, fields)) << line;
+        EXPECT_NE(Field(fields, "device"), "(none)") << line;
+    }
+    const std::string rows = run.out.substr(table);
+    EXPECT_NE(rows.find("\nsim:hidraw0  PM000001  succeeded  "), std::string::npos) << rows;
+    EXPECT_NE(rows.find("\nsim:hidraw1  PM000002  timed out  "), std::string::npos) << rows;
+
+    const FlashRun quiet = Flash("--all -q --virtual-time --simulate=pelmarks=2", false);
+    EXPECT_EQ(quiet.status, UPLOAD_SUCCEEDED);
+    EXPECT_TRUE(quiet.out.starts_with("PELMARK ")) << quiet.out;
+    EXPECT_EQ(Count(quiet.out, "\n"), 3) << quiet.out;
+}
+
 // pelmark-flash started with its log on a FIFO: it stops, mid-image, once the FIFO is full, and
 // goes on only as the test reads; so a signal sent after the first lines lands in the data phase.
 class SignalTest : public PelmarkFlashTest {
@@ -551,5 +667,92 @@ TEST_P(SignalCaseTest, OnlyASecondCtrlCStopsAnUploadMidImage)
 
 INSTANTIATE_TEST_SUITE_P(Table, SignalCaseTest, ::testing::ValuesIn(kSignalCases),
                          [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+// --all with each run's log on a FIFO, so that the runs stop mid-image until the test reads. The
+// signals go to the program's process group, as a terminal sends them.
+TEST_F(PelmarkFlashTest, UnderAllOnlyASecondCtrlCStopsTheRunsAndOnlyTheParentWarns)
+{
+    const struct {
+        const char* name;
+        std::vector<int> signals;
+        int status;
+    } cases[] = {
+        {"Terminate", {SIGTERM}, UPLOAD_SUCCEEDED},
+        {"FirstCtrlC", {SIGINT}, UPLOAD_SUCCEEDED},
+        {"SecondCtrlC", {SIGINT, SIGINT}, EXIT_INTERRUPTED},
+    };
+    constexpr int kRuns = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string log = (m_dir / c.name).string();
+        for (int k = 1; k <= kRuns; ++k)
+            ASSERT_EQ(::mkfifo((log + "." + std::to_string(k)).c_str(), 0600), 0);
+        int errPipe[2];
+        ASSERT_EQ(::pipe(errPipe), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setpgid(0, 0);
+            ::dup2(errPipe[1], STDERR_FILENO);
+            ::close(errPipe[0]);
+            ::close(errPipe[1]);
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, STDIN_FILENO);
+            ::dup2(null, STDOUT_FILENO);
+            ::execl(PELMARK_FLASH, PELMARK_FLASH, "--all", "--simulate=pelmarks=2", "--virtual-time", "--log",
+                    log.c_str(), static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+        ::close(errPipe[1]);
+        std::vector<int> logs;
+        std::vector<std::string> texts(kRuns);
+        for (int k = 1; k <= kRuns; ++k)
+            logs.push_back(::open((log + "." + std::to_string(k)).c_str(), O_RDONLY));
+        // `lines` more lines, one byte at a time so as to take no more; or all to the end (lines < 0).
+        const auto readLines = [&](int k, int lines) {
+            char buffer[4096];
+            ssize_t n;
+            while (lines != 0 && (n = ::read(logs[static_cast<std::size_t>(k)], buffer, lines < 0 ? sizeof buffer : 1)) > 0) {
+                texts[static_cast<std::size_t>(k)].append(buffer, static_cast<std::size_t>(n));
+                lines -= lines > 0 && buffer[0] == '\n';
+            }
+        };
+        std::string err;
+        const auto readErr = [&](const std::string& text) {
+            char buffer[256];
+            ssize_t n;
+            while ((text.empty() || err.find(text) == std::string::npos) &&
+                   (n = ::read(errPipe[0], buffer, sizeof buffer)) > 0)
+                err.append(buffer, static_cast<std::size_t>(n));
+        };
+        for (int k = 0; k < kRuns; ++k)
+            readLines(k, kLinesBeforeTheSignal);
+        for (std::size_t i = 0; i < c.signals.size(); ++i) {
+            ::kill(-pid, c.signals[i]);
+            if (i + 1 < c.signals.size() || c.status != EXIT_INTERRUPTED)
+                readErr(c.signals[i] == SIGINT ? "Press Ctrl-C again" : "the upload finishes first");
+        }
+        for (int k = 0; k < kRuns; ++k) {
+            readLines(k, -1);
+            ::close(logs[static_cast<std::size_t>(k)]);
+        }
+        readErr("");
+        ::close(errPipe[0]);
+        int raw = 0;
+        ::waitpid(pid, &raw, 0);
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << err;
+        EXPECT_EQ(Count(err, "Press Ctrl-C again"), c.signals.front() == SIGINT) << err;
+        for (const std::string& text : texts) {
+            std::istringstream lines(text);
+            std::vector<std::string> runLog;
+            for (std::string line; std::getline(lines, line);)
+                runLog.push_back(line);
+            if (c.status == UPLOAD_SUCCEEDED) {
+                ExpectWholeUpload(runLog);
+            } else {
+                EXPECT_LT(CountLines(runLog, "out"), kWholeUploadOutLines);
+            }
+        }
+    }
+}
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view kSimulate = "--simulate";
 
-enum class Option { Help, Version, List, Simulate, VirtualTime, Log, Device, Quiet, Json, AllowTestImage };
+enum class Option { Help, Version, List, Simulate, VirtualTime, Log, Device, Quiet, Json, AllowTestImage, All };
 
 struct OptionName {
     Option option;
@@ -23,12 +23,13 @@ constexpr OptionName kOptions[] = {
     {Option::VirtualTime, "--virtual-time", "", false}, {Option::Log, "--log", "", true},
     {Option::Device, "--device", "", true},         {Option::Quiet, "--quiet", "-q", false},
     {Option::Json, "--json", "", false},            {Option::AllowTestImage, "--allow-test-image", "", false},
+    {Option::All, "--all", "", false},
 };
 
 // Pairs that cannot both be given: what the first one does leaves the second nothing to do.
 constexpr std::pair<Option, Option> kContradictions[] = {
     {Option::List, Option::Log},   {Option::List, Option::Quiet}, {Option::Quiet, Option::Json},
-    {Option::List, Option::AllowTestImage},
+    {Option::List, Option::AllowTestImage}, {Option::All, Option::Device}, {Option::All, Option::List},
 };
 
 // Options that go with no other.
@@ -108,6 +109,9 @@ bool ParseCommandLine(std::span<const char* const> args, FlashOptions& options, 
         case Option::AllowTestImage:
             options.allowTestImage = true;
             break;
+        case Option::All:
+            options.all = true;
+            break;
         case Option::Simulate: {
             sim::Script script;
             std::string reason;
@@ -116,6 +120,7 @@ bool ParseCommandLine(std::span<const char* const> args, FlashOptions& options, 
                 return false;
             }
             options.simulate = std::move(script);
+            options.simulateSpec = inlineValue ? arg.substr(name.size() + 1) : "";
             break;
         }
         }

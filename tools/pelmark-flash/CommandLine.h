@@ -15,9 +15,11 @@ enum class FlashOutput { Normal, Quiet, Json };
 struct FlashOptions {
     FlashAction action = FlashAction::Upload;
     std::optional<sim::Script> simulate;  // the simulated devices, in place of the real host
+    std::string simulateSpec;             // as given, for the runs that --all starts
     bool virtualTime = false;
     std::string logFile;     // empty: no log
     std::string devicePath;  // empty: the one Pelmark present
+    bool all = false;        // every Pelmark present, each by a run of its own
     FlashOutput output = FlashOutput::Normal;
     bool allowTestImage = false;  // a test-image build may write into a Pelmark on the system's host
 };

@@ -20,6 +20,8 @@ inline constexpr const char* TRY_HELP_TEXT = "Try 'pelmark-flash --help'.\n";
 inline constexpr const char* USAGE_TEXT =
     "Usage: pelmark-flash [--device PATH] [--simulate[=SPEC] [--virtual-time]] [--log FILE] [-q | --json]\n"
     "                     [--allow-test-image]\n"
+    "       pelmark-flash --all [--simulate[=SPEC] [--virtual-time]] [--log FILE] [-q | --json]\n"
+    "                     [--allow-test-image]\n"
     "       pelmark-flash --list [--device PATH] [--simulate[=SPEC]] [--json]\n"
     "       pelmark-flash -h | --help | -V | --version\n"
     "\n"
@@ -28,6 +30,13 @@ inline constexpr const char* USAGE_TEXT =
     "\n"
     "  --device PATH      upload into the Pelmark at PATH, as --list shows it; needed when more\n"
     "                     than one Pelmark is present\n"
+    "  --all              upload into every Pelmark present when the run begins, all at once, each\n"
+    "                     by a run of its own (--device PATH --json); on a terminal a line per\n"
+    "                     Pelmark, otherwise the runs' JSON lines, each with its \"device\"; then a\n"
+    "                     table of the results, or with --json a \"pelmark\" line each (\"device\",\n"
+    "                     \"serial\", \"status\", \"result\", \"ms\") and a \"summary\" (\"status\",\n"
+    "                     \"pelmarks\", \"succeeded\"); --log FILE gives the K-th Pelmark of the\n"
+    "                     table the log FILE.K\n"
     "  --simulate[=SPEC]  attach simulated devices instead of the real ones; SPEC is a\n"
     "                     comma-separated list of keys, each given once: flash-after=N, silent,\n"
     "                     bad-header, wrong-status, unplug-after=M, refuse-writes, stall-after=M,\n"
@@ -39,11 +48,12 @@ inline constexpr const char* USAGE_TEXT =
     "                     system's HID host, for a rig whose Pelmark there is itself simulated\n"
     "  --list             list the present HID interfaces, with the serial number and physical\n"
     "                     path of each, whether it opens and which one a run would use\n"
-    "  -q, --quiet        print the result line alone (and errors)\n"
+    "  -q, --quiet        print the result line alone (and errors); with --all, the table alone\n"
     "  --json             print one JSON object per line on standard output, with the field\n"
     "                     \"event\": \"phase\" (\"phase\": sending|burning|done, \"display\"), \"progress\"\n"
     "                     (\"percent\", whole), \"timeout\" (\"text\"), \"diagnosis\" (\"text\"), and last\n"
-    "                     \"result\" (\"status\": the exit status, \"text\"); with --list, \"interface\"\n"
+    "                     \"result\" (\"status\": the exit status, \"text\", and with --simulate\n"
+    "                     \"simulated-image-whole\"); with --list, \"interface\"\n"
     "                     (\"path\", \"vendor\", \"product\", \"serial\", \"physical\", \"opens\", \"pelmark\",\n"
     "                     \"chosen\")\n"
     "  -V, --version      print the version\n"
@@ -57,7 +67,9 @@ inline constexpr const char* USAGE_TEXT =
     "   70  internal error\n"
     "   73  the upload succeeded, but the log could not be written whole\n"
     "   78  this build carries the test image and refuses a real Pelmark\n"
-    "  130  stopped by a second Ctrl-C: the Pelmark is left without working firmware\n";
+    "  130  stopped by a second Ctrl-C: the Pelmark is left without working firmware\n"
+    "With --all, the worst of the Pelmarks' results, in this order: 130, 2, 70, 78, 64, 1, 73, 0;\n"
+    "1 also when no Pelmark is present.\n";
 
 // A Pelmark that another run holds for itself; the holder's pid follows where the system tells it.
 inline constexpr const char* IN_USE_TEXT = "in use by another upload";

@@ -99,3 +99,53 @@ JsonLine& JsonLine::Add(std::string_view key, bool value)
 }
 
 std::string JsonLine::Text() const { return m_text + "}\n"; }
+
+std::optional<std::string> JsonField(std::string_view line, std::string_view key)
+{
+    const std::string quoted = JsonString(key) + ":";
+    std::size_t at = 0;
+    // A key comes after the opening brace or a comma, never inside a string value.
+    for (;; at += quoted.size()) {
+        at = line.find(quoted, at);
+        if (at == std::string_view::npos)
+            return std::nullopt;
+        if (at > 0 && (line[at - 1] == '{' || line[at - 1] == ','))
+            break;
+    }
+    std::string_view rest = line.substr(at + quoted.size());
+    if (!rest.starts_with('"'))
+        return std::string(rest.substr(0, rest.find_first_of(",}")));
+    std::string value;
+    for (std::size_t i = 1; i < rest.size(); ++i) {
+        if (rest[i] == '"')
+            return value;
+        if (rest[i] != '\\' || ++i == rest.size()) {
+            value += rest[i];
+            continue;
+        }
+        switch (rest[i]) {
+        case 'n': value += '\n'; break;
+        case 't': value += '\t'; break;
+        case 'r': value += '\r'; break;
+        case 'b': value += '\b'; break;
+        case 'f': value += '\f'; break;
+        case 'u': value += '?'; i += 4; break;
+        default: value += rest[i]; break;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> JsonWithField(std::string_view line, std::string_view key, std::string_view text)
+{
+    if (line.size() < 2 || !line.starts_with('{') || !line.ends_with('}'))
+        return std::nullopt;
+    std::string out(line.substr(0, line.size() - 1));
+    if (line.size() > 2)
+        out += ',';
+    out += JsonString(key);
+    out += ':';
+    out += JsonString(text);
+    out += '}';
+    return out;
+}

@@ -1,5 +1,6 @@
 #include "ProcessGuard.h"
 
+#include "ChildProcess.h"
 #include "FlashTexts.h"
 
 #include <csignal>
@@ -33,6 +34,8 @@ void OnInterrupt(int)
     const bool again = g_interrupts != 0;
     g_interrupts = 1;
     if (again) {
+        // The runs of --all, in groups of their own, stop with this one.
+        StopChildren();
         Say(SECOND_INTERRUPT_TEXT);
         std::_Exit(EXIT_INTERRUPTED);
     }

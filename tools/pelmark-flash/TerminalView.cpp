@@ -31,12 +31,16 @@ void TerminalView::Follow(HWND progress, const std::array<StatusImage, 3>& image
 
 void TerminalView::Finish() { EndBarLine(); }
 
-void TerminalView::Conclude(const std::string& diagnosis, int status)
+void TerminalView::Conclude(const std::string& diagnosis, int status, std::optional<bool> simulatedImageWhole)
 {
     if (m_output == FlashOutput::Json) {
         if (!diagnosis.empty())
             Json(JsonLine().Add("event", "diagnosis").Add("text", diagnosis).Text());
-        Json(JsonLine().Add("event", "result").Add("status", status).Add("text", m_result).Text());
+        JsonLine result;
+        result.Add("event", "result").Add("status", status).Add("text", m_result);
+        if (simulatedImageWhole)
+            result.Add("simulated-image-whole", *simulatedImageWhole);
+        Json(result.Text());
         return;
     }
     if (!diagnosis.empty()) {

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 class TerminalView final : public framework::headless::Observer {
@@ -29,8 +30,9 @@ public:
     // Ends a bar that is still on its line.
     void Finish();
     // The run's last words: the diagnosis (empty: none) on standard error, or as JSON; then, as
-    // JSON, the result with the program's exit status.
-    void Conclude(const std::string& diagnosis, int status);
+    // JSON, the result with the program's exit status and, for a simulated Pelmark, whether it
+    // holds the embedded image.
+    void Conclude(const std::string& diagnosis, int status, std::optional<bool> simulatedImageWhole);
 
     void WindowChanged(HWND window, UINT changes) override;
     int MessageBox(LPCTSTR text, UINT type) override;

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "Diagnosis.h"
+#include "Fleet.h"
 #include "FlashDialog.h"
 #include "FlashTexts.h"
 #include "InterfaceList.h"
@@ -11,6 +12,7 @@
 #include "TerminalView.h"
 
 #include "Clock.h"
+#include "FirmwareImage.h"
 #include "FirmwareUploader.h"
 #include "HeadlessBackend.h"
 #include "HidHost.h"
@@ -62,6 +64,18 @@ int RefuseToChoose(const std::vector<InterfaceEntry>& entries, FlashOutput outpu
     return EXIT_USAGE;
 }
 
+// Whether the simulated Pelmark the run took holds the embedded image, as the device rebuilt it.
+std::optional<bool> SimulatedImageWhole(const sim::SimHost& host, const std::vector<InterfaceEntry>& entries,
+                                        const std::string& devicePath)
+{
+    const InterfaceEntry* chosen = ChosenPelmark(entries, devicePath);
+    for (std::size_t i = 0; chosen && i < host.DeviceCount(); ++i) {
+        if (host.Device(i).Path() == chosen->path)
+            return host.Device(i).Model().Matches(std::span(g_FirmwareImage, FIRMWARE_IMAGE_SIZE));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -89,9 +103,12 @@ int main(int argc, char** argv)
 
     AllowTestImageOnSystemHost(options.allowTestImage);
     // The simulated devices take the real host's place, never its side.
+    std::shared_ptr<sim::SimHost> simHost;
     std::optional<win32::ScopedHidHost> simulated;
-    if (options.simulate)
-        simulated.emplace(std::make_shared<sim::SimHost>(*options.simulate));
+    if (options.simulate) {
+        simHost = std::make_shared<sim::SimHost>(*options.simulate);
+        simulated.emplace(simHost);
+    }
     win32::VirtualClock virtualClock;
     std::optional<win32::ScopedClock> useVirtualClock;
     if (options.virtualTime)
@@ -103,6 +120,8 @@ int main(int argc, char** argv)
     const std::vector<InterfaceEntry> entries = SurveyInterfaces(*win32::CurrentHidHost(), list);
     if (list)
         return ListInterfaces(stdout, entries, options.devicePath, options.output == FlashOutput::Json) ? 0 : 1;
+    if (options.all)
+        return RunFleet(options, entries);
     if (options.devicePath.empty() && CountPelmarks(entries) > 1)
         return RefuseToChoose(entries, options.output);
 
@@ -135,6 +154,6 @@ int main(int argc, char** argv)
         if (result == UPLOAD_SUCCEEDED && !log->Whole())
             status = EXIT_LOG_INCOMPLETE;
     }
-    view.Conclude(diagnosis, status);
+    view.Conclude(diagnosis, status, simHost ? SimulatedImageWhole(*simHost, entries, options.devicePath) : std::nullopt);
     return status;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -47,6 +48,11 @@ bool UhidDevice::Create(int fd, std::string& error)
     std::memcpy(create.name, kDeviceName, sizeof kDeviceName);
     std::memcpy(create.rd_data, kReportDescriptor, sizeof kReportDescriptor);
     create.rd_size = sizeof kReportDescriptor;
+    // A serial number and a place of its own, as a real unit has, so that --list tells this device
+    // from another rig's.
+    std::snprintf(reinterpret_cast<char*>(create.uniq), sizeof create.uniq, "SIM-uhid-%ld", static_cast<long>(getpid()));
+    std::snprintf(reinterpret_cast<char*>(create.phys), sizeof create.phys, "uhid-sim-%ld/input0",
+                  static_cast<long>(getpid()));
     create.bus = kBusUsb;
     create.vendor = kVendorId;
     create.product = kProductId;
