@@ -9,9 +9,6 @@ namespace {
 
 constexpr char kSeparator = ',';
 constexpr char kAssign = '=';
-// The shortest report that carries a report ID byte and one byte of data.
-constexpr unsigned kMinReportBytes = 2;
-constexpr unsigned kMaxReportBytes = std::numeric_limits<std::uint16_t>::max();
 constexpr unsigned kAny = std::numeric_limits<unsigned>::max();
 
 struct Options {
@@ -39,6 +36,9 @@ struct PairKey {
 };
 
 constexpr char kPairSeparator = ':';
+
+// The recording shapes the whole device, so it takes no other key beside it.
+constexpr std::string_view kReplayKey = "replay";
 
 constexpr FlagKey kFlags[] = {
     {"silent", [](Options& o) { o.pelmark.silent = true; }},
@@ -77,6 +77,20 @@ std::string_view Trim(std::string_view s)
     if (first == std::string_view::npos)
         return {};
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+std::string_view KeyOf(std::string_view item) { return Trim(item.substr(0, item.find(kAssign))); }
+
+bool ApplyReplay(std::string_view item, std::optional<std::string>& replay, std::string& error)
+{
+    const std::size_t assign = item.find(kAssign);
+    const std::string_view path = assign == std::string_view::npos ? std::string_view{} : Trim(item.substr(assign + 1));
+    if (path.empty()) {
+        error = std::string(kReplayKey) + " takes a file name";
+        return false;
+    }
+    replay = std::string(path);
+    return true;
 }
 
 bool ApplyItem(std::string_view item, Options& options, std::string& error)
@@ -131,15 +145,27 @@ bool ApplyItem(std::string_view item, Options& options, std::string& error)
 bool ParseScript(std::string_view text, Script& script, std::string& error)
 {
     Options options;
+    std::optional<std::string> replay;
+    std::size_t items = 0;
     while (!text.empty()) {
         const std::size_t comma = text.find(kSeparator);
         const std::string_view item = Trim(text.substr(0, comma));
         text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
-        if (!item.empty() && !ApplyItem(item, options, error))
+        if (item.empty())
+            continue;
+        ++items;
+        if (KeyOf(item) == kReplayKey ? !ApplyReplay(item, replay, error) : !ApplyItem(item, options, error))
             return false;
+    }
+    if (replay && items > 1) {
+        error = std::string(kReplayKey) + "=FILE goes alone: the recording shapes the device";
+        return false;
     }
 
     script.devices.clear();
+    script.replay = replay;
+    if (replay)
+        return true;
     if (options.otherIds) {
         DeviceScript other;
         other.productId = kOtherProductId;

@@ -13,9 +13,12 @@
 //   pause-after=M:T takes no report for T ms once it has taken M
 //   report-bytes=L  input and output reports of L bytes, report ID byte included
 //   other-ids       another device, with other IDs, is enumerated first
+// or alone:
+//   replay=FILE     one Pelmark that plays back the report log FILE (a path without commas)
 
 #include "DeviceScript.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +27,7 @@ namespace sim {
 
 struct Script {
     std::vector<DeviceScript> devices;  // in enumeration order
+    std::optional<std::string> replay;  // the recording played back, in place of the devices
 };
 
 // False, with the reason in `error`, for an unknown key, a missing, needless or out-of-range value.

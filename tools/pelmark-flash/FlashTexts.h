@@ -2,7 +2,9 @@
 // The texts and exit statuses of pelmark-flash, in one place.
 
 inline constexpr int EXIT_USAGE = 64;     // a command line we do not understand
+inline constexpr int EXIT_RECORDING = 65; // a recording that cannot be played back
 inline constexpr int EXIT_INTERNAL = 70;  // the dialog could not be made from the resources
+inline constexpr int EXIT_DIVERGED = 70;  // a replayed run parted from its recording
 inline constexpr int EXIT_CONFIG = 78;    // a test-image build refused a Pelmark that is not simulated
 
 inline constexpr const char* PROGRAM_NAME = "pelmark-flash";
@@ -19,12 +21,14 @@ inline constexpr const char* USAGE_TEXT =
     "\n"
     "Installs the embedded firmware into the Pelmark floor unit.\n"
     "Exit status: 0 succeeded, 1 device not found, 2 timed out, 64 usage error,\n"
+    "65 a recording that cannot be played back, 70 a replayed run parted from its recording,\n"
     "78 a build that carries the test image found a Pelmark that is not simulated.\n"
     "\n"
     "  --simulate[=SPEC]  attach the simulated device instead of the real ones; SPEC is a\n"
     "                     comma-separated list of: flash-after=N, silent, bad-header,\n"
     "                     wrong-status, absent, unplug-after=M, refuse-writes, report-ms=T,\n"
-    "                     report-bytes=L, other-ids\n"
+    "                     report-bytes=L, other-ids; or replay=FILE alone, a --log FILE\n"
+    "                     played back: every write must be the recorded one\n"
     "  --virtual-time     run the simulated device on a virtual clock (with --simulate only)\n"
     "  --log FILE         write every report exchanged to FILE: <ms> out|in <hex>, <ms> in timeout\n"
     "  --allow-test-image let a build that carries the test image write it into a Pelmark on the\n"

@@ -1,5 +1,6 @@
 #include "ReportLog.h"
 
+#include "FirmwareImage.h"
 #include "ReportDescriptor.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ public:
     {
         const bool written = m_inner->Write(report);
         if (written)
-            m_log->Out(report);
+            m_log->Out(report, m_layout);
         return written;
     }
 
@@ -39,16 +40,16 @@ public:
         const win32::ReadOutcome outcome = m_inner->Read(report, length, timeout);
         switch (outcome) {
         case win32::ReadOutcome::Report:
-            m_log->In(Delivered(report.first(length)));
+            m_log->In(Delivered(report.first(length)), m_layout);
             break;
         case win32::ReadOutcome::TimedOut:
             // A read starts with a look that does not wait; only the wait that follows it ends
             // the read.
             if (timeout != win32::Clock::Duration::zero())
-                m_log->InTimeout();
+                m_log->InTimeout(m_layout);
             break;
         case win32::ReadOutcome::Failed:
-            m_log->InTimeout();
+            m_log->InTimeout(m_layout);
             break;
         }
         return outcome;
@@ -79,15 +80,36 @@ void ReportLog::Start()
         m_origin = win32::CurrentClock().Now();
 }
 
-void ReportLog::Out(std::span<const std::uint8_t> report) { Line("out", report, nullptr); }
+void ReportLog::Out(std::span<const std::uint8_t> report, const std::optional<win32::ReportLayout>& layout)
+{
+    Line("out", report, nullptr, layout);
+}
 
-void ReportLog::In(std::span<const std::uint8_t> report) { Line("in", report, nullptr); }
+void ReportLog::In(std::span<const std::uint8_t> report, const std::optional<win32::ReportLayout>& layout)
+{
+    Line("in", report, nullptr, layout);
+}
 
-void ReportLog::InTimeout() { Line("in", {}, "timeout"); }
+void ReportLog::InTimeout(const std::optional<win32::ReportLayout>& layout) { Line("in", {}, "timeout", layout); }
 
-void ReportLog::Line(const char* direction, std::span<const std::uint8_t> bytes, const char* text)
+void ReportLog::Line(const char* direction, std::span<const std::uint8_t> bytes, const char* text,
+                     const std::optional<win32::ReportLayout>& layout)
 {
     std::lock_guard lock(m_mutex);
+    if (!m_headerWritten) {
+        const win32::ReportLayout lengths = layout.value_or(win32::ReportLayout{});
+        std::string header = "# pelmark-flash ";
+        header += m_version;
+        header += " image ";
+        header += g_FirmwareImageSha256;
+        header += " input ";
+        header += std::to_string(lengths.inputBytes);
+        header += " output ";
+        header += std::to_string(lengths.outputBytes);
+        header += '\n';
+        std::fwrite(header.data(), 1, header.size(), m_file);
+        m_headerWritten = true;
+    }
     const win32::Clock::Duration now = win32::CurrentClock().Now();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_origin.value_or(now)).count();
     std::string& line = m_line;

@@ -1,7 +1,10 @@
 #pragma once
 // The record of every report exchanged, for support: a decorator of the HID host seam, so it sees
 // the real device and the simulated one alike. Lines are `<ms> out <hex>`, `<ms> in <hex>` and
-// `<ms> in timeout`, in whole milliseconds of the installed clock since the slot began its search.
+// `<ms> in timeout`, in whole milliseconds of the installed clock since the slot began its search,
+// after a first line that names what made them, so that a replay can tell whether it fits:
+// `# pelmark-flash VERSION image SHA256 input N output N`, with the lengths of the device whose
+// reports follow.
 
 #include "HidHost.h"
 
@@ -13,18 +16,22 @@
 
 class ReportLog {
 public:
-    explicit ReportLog(std::FILE* file) : m_file(file) {}
+    ReportLog(std::FILE* file, std::string version) : m_file(file), m_version(std::move(version)) {}
 
     void Start();
-    void Out(std::span<const std::uint8_t> report);
+    // Each with the lengths of the device it went to or came from.
+    void Out(std::span<const std::uint8_t> report, const std::optional<win32::ReportLayout>& layout);
     // `report` as the engine receives it, report ID byte first.
-    void In(std::span<const std::uint8_t> report);
-    void InTimeout();
+    void In(std::span<const std::uint8_t> report, const std::optional<win32::ReportLayout>& layout);
+    void InTimeout(const std::optional<win32::ReportLayout>& layout);
 
 private:
-    void Line(const char* direction, std::span<const std::uint8_t> bytes, const char* text);
+    void Line(const char* direction, std::span<const std::uint8_t> bytes, const char* text,
+              const std::optional<win32::ReportLayout>& layout);
 
     std::FILE* m_file;
+    const std::string m_version;
+    bool m_headerWritten = false;
     std::mutex m_mutex;
     std::optional<win32::Clock::Duration> m_origin;
     std::string m_line;  // reused, so a long report costs no allocation per line
