@@ -76,6 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(s.devices[1].productId, sim::kPelmarkProductId);
                        EXPECT_TRUE(s.devices[1].silent);
                    }},
+        ScriptCase{"ReplayTakesThePlaceOfTheDevices", " replay = /tmp/run 1.log ",
+                   [](const sim::Script& s) {
+                       EXPECT_EQ(s.replay, "/tmp/run 1.log");
+                       EXPECT_TRUE(s.devices.empty());
+                   }},
         ScriptCase{"OtherIdsWithoutPelmark", "absent,other-ids",
                    [](const sim::Script& s) { EXPECT_EQ(Only(s).productId, sim::kOtherProductId); }}),
     [](const auto& info) { return info.param.name; });
@@ -110,7 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"ReportTooShort", "report-bytes=1", "report-bytes takes a whole number from 2 to 65535, not '1'"},
         RejectCase{"PauseWithoutTime", "pause-after=300", "pause-after takes two whole numbers as M:T, not '300'"},
         RejectCase{"PauseWithoutCount", "pause-after=:7000", "pause-after takes two whole numbers as M:T, not ':7000'"},
-        RejectCase{"PauseNotANumber", "pause-after=3:7s", "pause-after takes two whole numbers as M:T, not '3:7s'"}),
+        RejectCase{"PauseNotANumber", "pause-after=3:7s", "pause-after takes two whole numbers as M:T, not '3:7s'"},
+        RejectCase{"ReplayWithoutFile", "replay", "replay takes a file name"},
+        RejectCase{"ReplayWithEmptyFile", "replay= ", "replay takes a file name"},
+        RejectCase{"ReplayWithADeviceKey", "silent,replay=run.log", "replay=FILE goes alone: the recording shapes the device"},
+        RejectCase{"ReplayTwice", "replay=a.log,replay=b.log", "replay=FILE goes alone: the recording shapes the device"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
