@@ -17,6 +17,9 @@ $(BUILDS): build-%: deps
 $(TESTS): test-%: build-%
 	ctest --preset $* -j $(JOBS)
 
+# The kernel test's Wine mode boots with the Linux build's static pelmark-sim.
+test-windows: build-default
+
 # The fuzzers run first, so the output ends with ctest's summary.
 test: fuzz-run $(TESTS)
 
@@ -35,11 +38,13 @@ fuzz-run: build-fuzz
 bench: build-release
 	@scripts/bench build/release
 
-# The Windows programs, cross-built with mingw-w64: build/windows/**/*.exe. Their tests run under
-# Wine with the other presets' in `make test`.
+# The Windows programs, cross-built with mingw-w64 (build/windows/**/*.exe), and their installer
+# (build/windows/packaging/windows/*.msi). Their tests run under Wine with the other presets' in
+# `make test`.
 windows: build-windows
 
-# The .deb, from the release build: build/package/ostrel-upload-util_<version>_<arch>.deb.
+# The .deb and the RPM, from the release build: build/package/ostrel-upload-util_<version>-1_<arch>.deb
+# and build/package/ostrel-upload-util-<version>-1.<arch>.rpm.
 package: build-release
 	cpack --config build/release/CPackConfig.cmake -B build/package
 

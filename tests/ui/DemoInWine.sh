@@ -2,8 +2,10 @@
 # The native demo under Wine on a real X server: the window's title and client area checked from
 # inside Wine, Start clicked with xdotool, the window closed during the run, the completion box
 # read and answered, and the program gone by itself afterwards. Screenshots of the idle window,
-# the running upload and the box are left in the artifact folder.
-#   DemoInWine.sh RUN_WINE WINE_PREFIX DEMO_EXE PROBE_EXE ARTIFACT_DIR
+# the running upload and the box are left in the artifact folder. The kernel test's Wine mode runs
+# the real program the same way, against the Pelmark that its guest's kernel presents, and names
+# the real program's title and, for a build that carries the test image, the box of its refusal.
+#   DemoInWine.sh RUN_WINE WINE_PREFIX DEMO_EXE PROBE_EXE ARTIFACT_DIR [TITLE [BOX_TEXT]]
 set -euo pipefail
 
 run_wine=$1
@@ -18,10 +20,10 @@ rm -f "$artifacts"/*.png
 readonly START_LIMIT_S=90
 readonly RUN_LIMIT_S=120
 readonly END_LIMIT_S=20
-readonly TITLE="Pelmark Update - Software Version 1.05 - demo with a simulated Pelmark"
+readonly TITLE=${6:-"Pelmark Update - Software Version 1.05 - demo with a simulated Pelmark"}
 readonly BOX_TITLE="OstrelUploadUtil"
 readonly CLIENT_SIZE="800 431"
-readonly SUCCESS_TEXT="Main update complete...."
+readonly BOX_TEXT=${7:-"Main update complete...."}
 # The Start switch's centre, in client pixels (its rectangle: 659..714, 214..269).
 readonly START_X=686 START_Y=241
 
@@ -62,8 +64,8 @@ sleep 1
 kill -0 $demo_pid 2>/dev/null || { echo "the program ended during the run"; exit 1; }
 
 deadline=$((SECONDS + RUN_LIMIT_S))
-until probe text "$BOX_TITLE" 2>/dev/null | grep -qF "$SUCCESS_TEXT"; do
-  [ $SECONDS -lt $deadline ] || { echo "no box saying \"$SUCCESS_TEXT\""; exit 1; }
+until probe text "$BOX_TITLE" 2>/dev/null | grep -qF "$BOX_TEXT"; do
+  [ $SECONDS -lt $deadline ] || { echo "no box saying \"$BOX_TEXT\""; exit 1; }
   sleep 0.5
 done
 sleep 1

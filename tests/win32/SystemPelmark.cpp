@@ -7,6 +7,8 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -37,6 +39,10 @@ SystemPelmark::SystemPelmark()
     ::cfmakeraw(&raw);
     EXPECT_EQ(::tcsetattr(m_terminal, TCSANOW, &raw), 0);
     fs::create_symlink(::ptsname(m_terminal), dev / "hidraw0");
+    // The host takes a node only when it is the device that sysfs names.
+    struct stat node {};
+    EXPECT_EQ(::stat(::ptsname(m_terminal), &node), 0);
+    std::ofstream(sys / "hidraw0/dev") << ::major(node.st_rdev) << ':' << ::minor(node.st_rdev) << '\n';
 
     m_previous = win32::InstallHidHost(std::make_shared<win32::HidrawHost>(sys, dev));
 }

@@ -36,6 +36,8 @@ int AfxWinMain(int argc, char** argv)
     // The window's updates during a run are small strips: a shared-memory image costs a round trip
     // to the X server each, more than sending the strip's pixels. The user's own choice stands.
     setenv("QT_XCB_NO_MITSHM", "1", 0);
+    // The desktop ties the window to the tool's desktop entry by this name (Wayland's app id).
+    QGuiApplication::setDesktopFileName(OSTREL_APP_ID);
     QApplication application(qtArgc, qtArgv);
     framework::qt::QtBackend backend;
     CWinApp* app = AfxGetApp();
