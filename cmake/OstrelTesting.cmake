@@ -3,13 +3,12 @@
 # tests run, not at build time, so a sanitizer build does not run every binary twice. Under Wine,
 # where every process start costs a few hundred milliseconds, the binary is one test instead.
 if(CMAKE_CROSSCOMPILING)
-  # No GoogleTest is packaged for the target: build Debian's sources (which name their targets
-  # GTest::*), without our warning flags.
+  # No GoogleTest is packaged for the target: its sources are built along with ours (they name
+  # their targets GTest::*).
+  set(OSTREL_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH
+    "GoogleTest's sources, built for the target when cross-compiling (Debian's libgtest-dev puts them here)")
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  foreach(library gtest gtest_main gmock gmock_main)
-    set_target_properties(${library} PROPERTIES COMPILE_OPTIONS "")
-  endforeach()
+  add_subdirectory(${OSTREL_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 else()
   find_package(GTest REQUIRED)
 endif()
@@ -18,7 +17,7 @@ include(GoogleTest)
 function(ostrel_add_gtest name)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBRARIES;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
-  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gmock GTest::gtest_main ostrel_warnings)
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}" ENVIRONMENT "${arg_ENVIRONMENT}")

@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 
+// The slot is written against the Windows operations, by their own names.
+using namespace win32::api;
+
 namespace {
 
 constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE;
@@ -77,7 +80,8 @@ bool CHidDevice::FindDevice()
             continue;
         m_pDetail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
         if (SetupDiGetDeviceInterfaceDetailA(m_hDevInfo, &interfaceData, m_pDetail, m_detailSize,
-                                             &m_detailSizeReturned, nullptr)) {
+                                             &m_detailSizeReturned, nullptr) &&
+            (m_path.empty() || m_path == m_pDetail->DevicePath)) {
             m_hDevice = CreateFileA(m_pDetail->DevicePath, kAccess, kShare, nullptr, OPEN_EXISTING, 0, nullptr);
         }
         if (m_hDevice != INVALID_HANDLE_VALUE) {

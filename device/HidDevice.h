@@ -5,6 +5,8 @@
 
 #include "Win32Api.h"
 
+#include <string>
+
 inline constexpr int MAX_HID_DEVICES = 127;
 inline constexpr USHORT UPLOAD_VENDOR_ID = 0x1220;
 inline constexpr USHORT UPLOAD_PRODUCT_ID = 0x0004;
@@ -28,6 +30,8 @@ public:
     CHidDevice& operator=(const CHidDevice&) = delete;
 
     bool Open(int index);
+    // From the next Open on, only the interface at `path` is taken; empty: the first Pelmark.
+    void SelectPath(std::string path) { m_path = std::move(path); }
     void Close();
     // Sends OutputReportByteLength() bytes from `buffer`; nothing on a closed slot.
     void WriteReport(const BYTE* buffer);
@@ -49,6 +53,7 @@ private:
     void CloseHandles();
 
     int m_index;
+    std::string m_path;
     bool m_isOpen;
     HANDLE m_hDevice;
     HDEVINFO m_hDevInfo;

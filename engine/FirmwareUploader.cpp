@@ -35,11 +35,14 @@ CFirmwareUploader::~CFirmwareUploader() = default;
 
 void CFirmwareUploader::SelectDevice(std::int32_t index) { m_selectedDevice = index; }
 
+void CFirmwareUploader::SelectDevicePath(std::string path) { m_selectedPath = std::move(path); }
+
 void CFirmwareUploader::SetProgressCtrl(CProgressCtrl* progress) { m_pProgress = progress; }
 
 std::int32_t CFirmwareUploader::Run()
 {
     CHidDevice& device = m_devices[m_selectedDevice];
+    device.SelectPath(m_selectedPath);
     if (!device.Open(m_selectedDevice))
         return UPLOAD_NOT_FOUND;
     // Filler written into a real Pelmark would leave it without firmware.
@@ -103,7 +106,7 @@ bool CFirmwareUploader::Upload()
     SendMessageToDevice(device, message, CMD_BEGIN);
     std::uint32_t bytesSent = 0;
     SendSection(device, message, bytesSent, bootLength);
-    Sleep(BOOT_PAUSE_MS);
+    win32::api::Sleep(BOOT_PAUSE_MS);
     SendSection(device, message, bytesSent, FIRMWARE_IMAGE_SIZE);
 
     SendMessageToDevice(device, message, CMD_DATA_END);
@@ -112,7 +115,7 @@ bool CFirmwareUploader::Upload()
     std::int32_t pollCount = 0;
     std::int32_t lastStatus = 0;
     for (;;) {
-        Sleep(POLL_INTERVAL_MS);
+        win32::api::Sleep(POLL_INTERVAL_MS);
         SendMessageToDevice(device, message, CMD_QUERY_STATUS);
         std::memset(message, 0, REPLY_READ_BYTES);
         device.ReadReport(message);
@@ -128,7 +131,7 @@ bool CFirmwareUploader::Upload()
         m_pProgress->SendMessage(PBM_SETPOS, PROGRESS_DONE, 0);
     SendMessageToDevice(device, message, CMD_FINISH);
     StatusPanel::SetPanelState(PANEL_DONE);
-    Sleep(DONE_DISPLAY_MS);
+    win32::api::Sleep(DONE_DISPLAY_MS);
     StatusPanel::SetPanelState(PANEL_IDLE);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "WinTypes.h"
 
 #include <cstdint>
+#include <string>
 
 class CProgressCtrl;
 
@@ -43,6 +44,8 @@ public:
     CFirmwareUploader& operator=(const CFirmwareUploader&) = delete;
 
     void SelectDevice(std::int32_t index);
+    // The interface the slot takes (empty: the first Pelmark present).
+    void SelectDevicePath(std::string path);
     void SetProgressCtrl(CProgressCtrl* progress);
 
     // One whole upload: open, stream, poll, finish, close. An UploadResult.
@@ -60,5 +63,6 @@ private:
     CHidDevice m_devices[MAX_HID_DEVICES];
     CProgressCtrl* m_pProgress;
     std::int32_t m_selectedDevice;
+    std::string m_selectedPath;
     std::uint32_t m_imageCursor;
 };

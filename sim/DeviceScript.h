@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace sim {
 
@@ -36,6 +37,9 @@ inline constexpr std::size_t kInputQueueReports = 64;
 struct DeviceScript {
     std::uint16_t vendorId = kPelmarkVendorId;
     std::uint16_t productId = kPelmarkProductId;
+    // HID_UNIQ and HID_PHYS as the kernel gives them; empty: none.
+    std::string serial;
+    std::string physical;
     // Report lengths as Windows counts them, report ID byte included.
     std::uint16_t outputReportBytes = kPelmarkReportBytes;
     std::uint16_t inputReportBytes = kPelmarkReportBytes;

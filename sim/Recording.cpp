@@ -18,7 +18,7 @@ constexpr std::size_t kMaxVersionBytes = 64;
 // The longest report in hex, its time and its direction.
 constexpr std::size_t kMaxLineBytes = 2 * kMaxReportBytes + 64;
 // Far beyond any run, and still exact in nanoseconds.
-constexpr std::uint64_t kMaxMilliseconds = std::uint64_t{1} << 40;
+constexpr std::uint64_t kMaxRecordedMilliseconds = std::uint64_t{1} << 40;
 // What an error shows of a field that does not fit.
 constexpr std::size_t kShownBytes = 24;
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
@@ -150,7 +150,7 @@ bool RecordingParser::Report(std::string_view line, std::string& error)
     RecordedReport report;
     report.line = m_lines;
     std::uint64_t ms = 0;
-    if (!ParseWhole(f[0], ms) || ms > kMaxMilliseconds)
+    if (!ParseWhole(f[0], ms) || ms > kMaxRecordedMilliseconds)
         return Fail("the time '" + Shown(f[0]) + "' is not a whole number of milliseconds", error);
     report.time = std::chrono::milliseconds(ms);
     if (!m_recording.reports.empty() && report.time < m_recording.reports.back().time)

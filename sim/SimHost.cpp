@@ -280,6 +280,16 @@ std::vector<std::string> SimHost::Enumerate()
     return paths;
 }
 
+win32::InterfacePlace SimHost::Place(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& device : m_devices) {
+        if (device->Path() == path && device->Present())
+            return {device->Script().serial, device->Script().physical};
+    }
+    return {};
+}
+
 std::unique_ptr<win32::HidConnection> SimHost::Open(const std::string& path)
 {
     std::shared_ptr<SimDevice> device;

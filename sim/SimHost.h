@@ -82,6 +82,7 @@ public:
     std::size_t DeviceCount() const;
 
     std::vector<std::string> Enumerate() override;
+    win32::InterfacePlace Place(const std::string& path) override;
     std::unique_ptr<win32::HidConnection> Open(const std::string& path) override;
 
 private:

@@ -22,7 +22,7 @@ void FramePacer::Woken()
         return;
     const auto since = std::chrono::steady_clock::now() - m_lastFlush;
     if (since >= kFrame)
-        FlushNow();
+        PacedFlush();
     StartTimer(since >= kFrame ? kFrame : kFrame - since);
 }
 
@@ -30,16 +30,23 @@ void FramePacer::TimerDue()
 {
     m_timerRunning = false;
     if (m_changed.Pending() || m_changed.StopExpectingCatchUp()) {
-        FlushNow();
+        PacedFlush();
         StartTimer(kFrame);
     }
 }
 
+// A flush the GUI thread asks for itself (a window's set-up repainting it at once) holds back no
+// paced one: the window shown right after its set-up is shown at once, not a frame later.
 void FramePacer::FlushNow()
 {
-    m_lastFlush = std::chrono::steady_clock::now();
     m_changed.TakeAll(m_apply);
     m_applied();
+}
+
+void FramePacer::PacedFlush()
+{
+    m_lastFlush = std::chrono::steady_clock::now();
+    FlushNow();
 }
 
 void FramePacer::StartTimer(std::chrono::steady_clock::duration wait)

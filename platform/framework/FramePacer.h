@@ -28,6 +28,7 @@ public:
     void FlushNow();
 
 private:
+    void PacedFlush();
     void StartTimer(std::chrono::steady_clock::duration wait);
 
     ChangeList m_changed;

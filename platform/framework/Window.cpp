@@ -229,14 +229,6 @@ int GetWindowText(HWND window, LPTSTR buffer, int bufferSize)
     return static_cast<int>(length);
 }
 
-int GetWindowTextLength(HWND window)
-{
-    if (!window)
-        return 0;
-    std::lock_guard lock(window->mutex);
-    return static_cast<int>(window->text.size());
-}
-
 BOOL GetWindowRect(HWND window, LPRECT rect)
 {
     if (!window || !rect)

@@ -21,7 +21,6 @@ BOOL IsWindowVisible(HWND window);
 BOOL UpdateWindow(HWND window);
 BOOL SetWindowText(HWND window, LPCTSTR text);
 int GetWindowText(HWND window, LPTSTR buffer, int bufferSize);
-int GetWindowTextLength(HWND window);
 // The outer frame on the screen. No frame is known before the desktop has framed the window.
 BOOL GetWindowRect(HWND window, LPRECT rect);
 BOOL GetClientRect(HWND window, LPRECT rect);

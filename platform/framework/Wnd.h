@@ -26,13 +26,11 @@ public:
     void UpdateWindow() { ::UpdateWindow(m_hWnd); }
     void SetWindowText(LPCTSTR text) { ::SetWindowText(m_hWnd, text); }
     void GetWindowText(CString& text) const;
-    int GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
     void GetWindowRect(LPRECT rect) const { ::GetWindowRect(m_hWnd, rect); }
     void GetClientRect(LPRECT rect) const { ::GetClientRect(m_hWnd, rect); }
     void ScreenToClient(LPPOINT point) const { ::ScreenToClient(m_hWnd, point); }
     void ScreenToClient(LPRECT rect) const;
     void ClientToScreen(LPPOINT point) const { ::ClientToScreen(m_hWnd, point); }
-    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE) { ::MoveWindow(m_hWnd, x, y, width, height, repaint); }
     // Centres the window over `alternateOwner`, else over its owner, else on the screen.
     void CenterWindow(CWnd* alternateOwner = nullptr);
     void MapDialogRect(LPRECT rect) const { ::MapDialogRect(m_hWnd, rect); }

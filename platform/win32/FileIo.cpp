@@ -107,6 +107,8 @@ DWORD AwaitRead(File& file, HANDLE event, Event& eventObject, Clock::Duration ti
 
 }  // namespace win32::detail
 
+namespace win32::api {
+
 HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD /*shareMode*/, LPSECURITY_ATTRIBUTES /*security*/,
                    DWORD disposition, DWORD flags, HANDLE /*templateFile*/)
 {
@@ -238,3 +240,5 @@ BOOL CloseHandle(HANDLE object)
     }
     return Fail(ERROR_INVALID_HANDLE);
 }
+
+}  // namespace win32::api

@@ -12,6 +12,8 @@ struct HidpPreparsedData {
     win32::ReportLayout layout;
 };
 
+namespace win32::api {
+
 BOOLEAN HidD_GetAttributes(HANDLE device, PHIDD_ATTRIBUTES attributes)
 {
     const auto file = TheObjects().Get<File>(device);
@@ -53,3 +55,5 @@ BOOLEAN HidD_FreePreparsedData(PHIDP_PREPARSED_DATA preparsedData)
     delete preparsedData;
     return TRUE;
 }
+
+}  // namespace win32::api

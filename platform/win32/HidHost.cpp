@@ -5,6 +5,8 @@
 
 namespace win32 {
 
+InterfacePlace HidHost::Place(const std::string&) { return {}; }
+
 std::optional<ReportLayout> HidConnection::Layout()
 {
     const auto descriptor = ReportDescriptor();

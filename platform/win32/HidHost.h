@@ -56,9 +56,20 @@ public:
     virtual bool Simulated() const { return false; }
 };
 
+// Where an interface is, as the system names it, for a user choosing among several devices: the
+// device's serial number (HID_UNIQ) and physical path (HID_PHYS, or its USB port). Empty where the
+// system tells nothing.
+struct InterfacePlace {
+    std::string serial;
+    std::string physical;
+};
+
 class HidHost {
 public:
     virtual ~HidHost() = default;
+
+    // Without opening the interface; nothing known by default.
+    virtual InterfacePlace Place(const std::string& path);
 
     // The paths of the present interfaces, in enumeration order.
     virtual std::vector<std::string> Enumerate() = 0;

@@ -233,6 +233,21 @@ std::vector<std::string> HidrawHost::Enumerate()
     return paths;
 }
 
+InterfacePlace HidrawHost::Place(const std::string& path)
+{
+    InterfacePlace place;
+    const std::filesystem::path node(path);
+    if (node.parent_path() != m_devRoot || !NodeNumber(node.filename().string()))
+        return place;
+    const auto bytes = ReadSysfsFile(m_sysfsRoot / node.filename() / kHidDeviceFolder / kUeventFile);
+    if (!bytes)
+        return place;
+    const std::string_view uevent(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    place.serial = UeventValue(uevent, "HID_UNIQ").value_or("");
+    place.physical = UeventValue(uevent, "HID_PHYS").value_or("");
+    return place;
+}
+
 std::unique_ptr<HidConnection> HidrawHost::Open(const std::string& path)
 {
     const std::filesystem::path node(path);

@@ -27,6 +27,7 @@ public:
                         std::filesystem::path devRoot = "/dev");
 
     std::vector<std::string> Enumerate() override;
+    InterfacePlace Place(const std::string& path) override;
     std::unique_ptr<HidConnection> Open(const std::string& path) override;
 
 private:

@@ -129,7 +129,11 @@ std::size_t SetHandleLimit(std::size_t limit)
 
 }  // namespace win32
 
+namespace win32::api {
+
 DWORD GetLastError()
 {
-    return win32::detail::t_lastError;
+    return detail::t_lastError;
 }
+
+}  // namespace win32::api

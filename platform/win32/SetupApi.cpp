@@ -40,6 +40,8 @@ std::shared_ptr<DeviceInfoSet> CheckedSet(HDEVINFO set, PSP_DEVINFO_DATA deviceI
 
 }  // namespace
 
+namespace win32::api {
+
 void HidD_GetHidGuid(LPGUID hidGuid)
 {
     if (hidGuid)
@@ -110,3 +112,5 @@ BOOL SetupDiDestroyDeviceInfoList(HDEVINFO set)
 {
     return TheObjects().Remove<DeviceInfoSet>(set) ? TRUE : Fail(ERROR_INVALID_HANDLE);
 }
+
+}  // namespace win32::api

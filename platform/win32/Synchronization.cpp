@@ -9,6 +9,8 @@ using win32::detail::Event;
 using win32::detail::Fail;
 using win32::detail::TheObjects;
 
+namespace win32::api {
+
 HANDLE CreateEventA(LPSECURITY_ATTRIBUTES /*security*/, BOOL manualReset, BOOL initialState, LPCSTR name)
 {
     if (name) {
@@ -56,3 +58,5 @@ void Sleep(DWORD milliseconds)
 {
     win32::CurrentClock().SleepFor(std::chrono::milliseconds(milliseconds));
 }
+
+}  // namespace win32::api

@@ -61,4 +61,16 @@ std::optional<HidId> ParseHidId(std::string_view uevent)
     return std::nullopt;
 }
 
+std::optional<std::string_view> UeventValue(std::string_view uevent, std::string_view key)
+{
+    while (!uevent.empty()) {
+        const std::size_t newline = uevent.find('\n');
+        const std::string_view line = uevent.substr(0, newline);
+        uevent = newline == std::string_view::npos ? std::string_view{} : uevent.substr(newline + 1);
+        if (line.size() > key.size() && line.starts_with(key) && line[key.size()] == '=')
+            return line.substr(key.size() + 1);
+    }
+    return std::nullopt;
+}
+
 }  // namespace win32

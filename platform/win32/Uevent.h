@@ -18,4 +18,7 @@ struct HidId {
 // eight digits each that fit 16 bits.
 std::optional<HidId> ParseHidId(std::string_view uevent);
 
+// The value of the line KEY=value (`key` without the '='), or nothing without such a line.
+std::optional<std::string_view> UeventValue(std::string_view uevent, std::string_view key);
+
 }  // namespace win32

@@ -118,6 +118,10 @@ using PHIDP_CAPS = HIDP_CAPS*;
 inline constexpr NTSTATUS HIDP_STATUS_SUCCESS = 0x00110000;
 inline constexpr NTSTATUS HIDP_STATUS_INVALID_PREPARSED_DATA = static_cast<NTSTATUS>(0xC0110001);
 
+// The operations have a namespace of their own: a Windows program also links kernel32's and the
+// HID library's functions of these names, which only the Windows host calls.
+namespace win32::api {
+
 void HidD_GetHidGuid(LPGUID hidGuid);
 BOOLEAN HidD_GetAttributes(HANDLE device, PHIDD_ATTRIBUTES attributes);
 BOOLEAN HidD_GetPreparsedData(HANDLE device, PHIDP_PREPARSED_DATA* preparsedData);
@@ -145,3 +149,5 @@ DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
 
 void Sleep(DWORD milliseconds);
 DWORD GetLastError();
+
+}  // namespace win32::api

@@ -33,6 +33,9 @@ constexpr DWORD kCancelSettleMs = 500;
 // The claims of all sessions meet in the global namespace, as the interface itself is shared.
 constexpr const char* kClaimPrefix = "Global\\OstrelUploadUtil-HidClaim-";
 
+// A USB string descriptor holds at most 126 UTF-16 units; one more ends it.
+constexpr std::size_t kSerialChars = 127;
+
 class Handle {
 public:
     explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : m_handle(handle) {}
@@ -224,6 +227,22 @@ public:
         }
         SetupDiDestroyDeviceInfoList(set);
         return paths;
+    }
+
+    // The serial number, through a handle without read or write access, which opens even while
+    // another program holds the device; Windows gives no physical path this cheaply.
+    InterfacePlace Place(const std::string& path) override
+    {
+        InterfacePlace place;
+        const Handle file(CreateFileA(path.c_str(), 0, kShare, nullptr, OPEN_EXISTING, 0, nullptr));
+        wchar_t serial[kSerialChars] = {};
+        if (!file.valid() || !HidD_GetSerialNumberString(file.get(), serial, sizeof serial - sizeof serial[0]))
+            return place;
+        char text[kSerialChars * 4] = {};
+        const int length = WideCharToMultiByte(CP_UTF8, 0, serial, -1, text, sizeof text, nullptr, nullptr);
+        if (length > 1)
+            place.serial.assign(text, static_cast<std::size_t>(length - 1));
+        return place;
     }
 
     std::unique_ptr<HidConnection> Open(const std::string& path) override

@@ -66,6 +66,25 @@ private:
     std::function<void(QWindow*)> m_shown;
 };
 
+// The frames the GUI thread paints: each paint pass of a top-level window begins with its update
+// request.
+class FrameCounter final : public QObject {
+public:
+    FrameCounter() { QApplication::instance()->installEventFilter(this); }
+    ~FrameCounter() override { QApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            ++m_frames;
+        return false;
+    }
+    long long Frames() const { return m_frames; }
+
+private:
+    long long m_frames = 0;
+};
+
 // How late a timer on the GUI thread runs while the upload goes on: armed again each time it runs.
 class LatenessProbe {
 public:
@@ -101,6 +120,8 @@ struct WindowRun {
     double processCpuUs = 0;  // from the click to the window closed
     double guiCpuUs = 0;
     double workerCpuUs = 0;
+    long long frames = 0;  // painted from the click to the window closed
+    Milli clickToClose{};
 };
 
 // Shows the main window, clicks Start once it is exposed, answers the completion box and closes
@@ -126,6 +147,9 @@ std::optional<WindowRun> RunWindow(const sim::DeviceScript& script, win32::Clock
     std::string boxText;
     double processCpuAtClick = 0;
     double guiCpuAtClick = 0;
+    Clock::time_point clicked;
+    long long framesAtClick = 0;
+    FrameCounter frames;
     double workerCpuUs = 0;
     // The worker's own timing of Run: from its start to the completion box it shows last.
     framework::ThreadLauncher previousLauncher =
@@ -151,19 +175,23 @@ std::optional<WindowRun> RunWindow(const sim::DeviceScript& script, win32::Clock
             probe.Arm();
         processCpuAtClick = ProcessCpuUs();
         guiCpuAtClick = ThreadCpuUs();
+        framesAtClick = frames.Frames();
+        clicked = Clock::now();
         QTest::mouseClick(window, Qt::LeftButton, {}, start);
     });
     dialog.DoModal();
     probe.Stop();
     const double processCpuUs = ProcessCpuUs() - processCpuAtClick;
     const double guiCpuUs = ThreadCpuUs() - guiCpuAtClick;
+    const Milli clickToClose = Clock::now() - clicked;
+    const long long framesPainted = frames.Frames() - framesAtClick;
     if (worker.joinable())
         worker.join();
     framework::SetMessageBoxHandler(std::move(previousBox));
     framework::SetThreadLauncher(std::move(previousLauncher));
 
-    WindowRun run{boxed - started, host->Device(0).Model(), timing->Writes(), probe.LateMs(),
-                  processCpuUs,        guiCpuUs,                  workerCpuUs};
+    WindowRun run{boxed - started, host->Device(0).Model(), timing->Writes(), probe.LateMs(), processCpuUs,
+                  guiCpuUs,          workerCpuUs,                 framesPainted,      clickToClose};
     if (boxText != RUN_SUCCEEDED_TEXT || !run.model.Matches({g_FirmwareImage, FIRMWARE_IMAGE_SIZE})) {
         std::fprintf(stderr, "the upload failed (box \"%s\")\n", boxText.c_str());
         return std::nullopt;
@@ -186,6 +214,8 @@ int Cpu()
     Print("window_cpu_us_per_report", run->processCpuUs / reports);
     Print("window_gui_thread_cpu_us_per_report", run->guiCpuUs / reports);
     Print("window_worker_cpu_us_per_report", run->workerCpuUs / reports);
+    Print("window_frames_per_second", static_cast<double>(run->frames) * 1000 / run->clickToClose.count());
+    Print("window_gui_thread_cpu_us_per_frame", run->guiCpuUs / static_cast<double>(run->frames));
     return 0;
 }
 
@@ -270,6 +300,7 @@ int main(int argc, char** argv)
     const std::string_view mode = argc > 1 ? argv[1] : "";
     if (mode == "start-up")
         return StartUp();
+    framework::qt::ChoosePlatformSettings();
     QApplication application(argc, argv);
     if (mode == "end-to-end")
         return EndToEnd();

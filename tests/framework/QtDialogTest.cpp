@@ -21,6 +21,7 @@ namespace {
 constexpr QPoint ON_PICTURE(100, 100);
 constexpr QPoint ON_STATUS_IMAGE(300, 150);
 constexpr RECT LED_0 = {167, 166, 171, 170};
+constexpr RECT LED_2 = {171, 166, 175, 170};
 constexpr RECT STATUS_IMAGE = {281, 145, 404, 169};
 
 QPoint CentreOf(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
@@ -101,15 +102,30 @@ TEST_F(QtDialogTest, ImageShownPaintsOverThePictureItOverlaps)
         d.GetDlgItem(IDC_LED_0)->ShowWindow(SW_HIDE);
         d.GetDlgItem(IDC_LED_1)->ShowWindow(SW_HIDE);
         d.GetDlgItem(IDC_LED_0)->ShowWindow(SW_SHOW);
-        QWidget* led1 = WidgetOf(*d.GetDlgItem(IDC_LED_1));
-        EXPECT_TRUE(WaitUntil([&d, led1] {
-            return !led1->isVisible() && Shows(d, STATUS_IMAGE, IDB_LCD_IDLE) && Shows(d, LED_0, IDB_LED);
-        }));
+        EXPECT_TRUE(WaitUntil([&d] { return Shows(d, STATUS_IMAGE, IDB_LCD_IDLE) && Shows(d, LED_0, IDB_LED); }));
         WidgetOf(d)->repaint();
         EXPECT_TRUE(Shows(d, LED_0, IDB_LED)) << "and stays over it when the whole window is painted again";
         d.GetDlgItem(IDC_LCD_IDLE)->ShowWindow(SW_HIDE);
         d.GetDlgItem(IDC_LCD_DONE)->ShowWindow(SW_SHOW);
         EXPECT_TRUE(WaitUntil([&d] { return Shows(d, STATUS_IMAGE, IDB_LCD_DONE); }));
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+}
+
+TEST_F(QtDialogTest, PictureHiddenShowsWhatLiesBeneathIt)
+{
+    Run([](TestPanelDialog& d, QWindow* w) {
+        const QImage beneath = BitmapImage(IDB_PANEL).copy(RectOf(LED_2));
+        const auto showsBeneath = [&d, &beneath] { return ScreenOf(WidgetOf(d)).copy(RectOf(LED_2)) == beneath; };
+        CWnd* led = d.GetDlgItem(IDC_LED_2);
+        for (int pass = 0; pass < 2; ++pass) {
+            led->ShowWindow(SW_SHOW);
+            EXPECT_TRUE(WaitUntil([&d] { return Shows(d, LED_2, IDB_LED); })) << "pass " << pass;
+            led->ShowWindow(SW_HIDE);
+            EXPECT_TRUE(WaitUntil(showsBeneath)) << "pass " << pass;
+        }
+        WidgetOf(d)->repaint();
+        EXPECT_TRUE(showsBeneath()) << "and stays hidden when the whole window is painted again";
         QTest::keyClick(w, Qt::Key_Escape);
     });
 }

@@ -27,8 +27,6 @@ public:
         return taken;
     }
 
-    std::span<const std::uint8_t> Rest() { return Bytes(m_rest.size()); }
-
 private:
     std::span<const std::uint8_t> m_rest;
 };

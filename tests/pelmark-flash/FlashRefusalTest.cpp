@@ -41,10 +41,11 @@ TEST(FlashRefusal, TestImageBuildSendsNothingToAPelmarkOnTheSystemHostAndExits78
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose), err(std::tmpfile(), std::fclose);
     ASSERT_TRUE(out && err);
 
-    TerminalView view(out.get(), err.get(), false);
+    RunWatch watch;
+    TerminalView view(out.get(), err.get(), false, FlashOutput::Normal, watch);
     framework::headless::HeadlessBackend backend;
     backend.SetObserver(&view);
-    FlashDialog dialog(view);
+    FlashDialog dialog(view, "");
     EXPECT_EQ(dialog.DoModal(), EXIT_CONFIG);
     backend.SetObserver(nullptr);
 

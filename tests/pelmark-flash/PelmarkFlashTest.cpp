@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +29,10 @@ namespace {
 constexpr int EXIT_USAGE_ERROR = 64;
 constexpr int EXIT_RECORDING = 65;
 constexpr int EXIT_DIVERGED = 70;
+constexpr int EXIT_LOG_INCOMPLETE = 73;
+constexpr int EXIT_INTERRUPTED = 130;
+// A whole upload of the embedded image: the begin, the data, the data end, a query and the finish.
+constexpr int kWholeUploadOutLines = 20580;
 // In an out line's hex: the header, report ID byte included, comes before the command.
 constexpr std::size_t kCommandHexOffset = 2 * SYSEX_HEADER_BYTES;
 constexpr std::string_view kOut = " out ";
@@ -260,18 +267,385 @@ TEST_F(PelmarkFlashTest, AnUnknownDeviceKeyIsAUsageError)
 
 TEST_F(PelmarkFlashTest, ListsEveryInterfaceWithItsIdsAndLengths)
 {
-    const FlashRun run = Flash("--list --simulate=other-ids");
+    const FlashRun run = Flash("--list --simulate=other-ids", false);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
-              "sim:hidraw0  vendor 1220 product 0005  input 65 output 65  read/write yes\n"
-              "sim:hidraw1  vendor 1220 product 0004  input 65 output 65  read/write yes\n");
+              "sim:hidraw0  vendor 1220 product 0005  input 65 output 65  read/write yes  serial ?  phys ?\n"
+              "sim:hidraw1  vendor 1220 product 0004  input 65 output 65  read/write yes  serial PM000001  "
+              "phys usb-sim-1/input0  (a run uses this one)\n");
 }
 
 TEST_F(PelmarkFlashTest, TellsTheVersionOfTheVersionBlock)
 {
-    const FlashRun run = Flash("--version");
+    const FlashRun run = Flash("--version", false);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "pelmark-flash 1.0.0.1\n");
 }
+
+// A whole exchange: every report went out, the last one the finish.
+void ExpectWholeUpload(const std::vector<std::string>& log)
+{
+    EXPECT_EQ(CountLines(log, "out"), kWholeUploadOutLines);
+    EXPECT_EQ(CountCommand(log, CMD_FINISH), 1);
+}
+
+TEST_F(PelmarkFlashTest, AClosedOutputDropsOutputNotTheRun)
+{
+    // head leaves after its first line; every later write to the pipe fails.
+    for (const char* output : {"2>&1", "--json"}) {
+        SCOPED_TRACE(output);
+        const auto log = m_dir / "log";
+        const std::string command = std::string("bash -c '") + PELMARK_FLASH + " --simulate --virtual-time --log " +
+                                    log.string() + " " + output + " | head -n 1 >/dev/null; exit ${PIPESTATUS[0]}'";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), UPLOAD_SUCCEEDED);
+        std::istringstream lines(ReadAll(log));
+        std::vector<std::string> logLines;
+        for (std::string line; std::getline(lines, line);)
+            logLines.push_back(line);
+        ExpectWholeUpload(logLines);
+    }
+}
+
+TEST_F(PelmarkFlashTest, ALogStartedWithoutStandardErrorHoldsNoProgressLines)
+{
+    const auto log = m_dir / "log";
+    const std::string command = std::string(PELMARK_FLASH) + " --simulate --virtual-time --log " + log.string() +
+                                " >/dev/null 2>&-";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), UPLOAD_SUCCEEDED);
+    const std::string text = ReadAll(log);
+    EXPECT_EQ(text.find("SW Update"), std::string::npos);
+    EXPECT_EQ(text.find("Progress"), std::string::npos);
+}
+
+TEST_F(PelmarkFlashTest, ALogThatCannotBeWrittenIsToldOnceAndTheRunGoesOn)
+{
+    const struct {
+        const char* spec;
+        int status;
+    } cases[] = {
+        {"", EXIT_LOG_INCOMPLETE},              // the upload succeeded, its log did not
+        {"=silent", UPLOAD_TIMED_OUT},          // the upload's own failure comes first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec);
+        const FlashRun run = Flash(std::string("--simulate") + c.spec + " --virtual-time --log /dev/full", false);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(Count(run.err, "/dev/full"), 1) << run.err;
+        EXPECT_EQ(Count(run.err, "cannot write the log"), 1) << run.err;
+    }
+}
+
+TEST_F(PelmarkFlashTest, TheTerminalGetsNoIdleTextAndQuietGetsTheResultAlone)
+{
+    const FlashRun plain = Flash("--simulate --virtual-time", false);
+    EXPECT_EQ(plain.status, UPLOAD_SUCCEEDED);
+    EXPECT_EQ(plain.err.find("Boost"), std::string::npos) << plain.err;
+    EXPECT_NE(plain.err.find("Burning Flash"), std::string::npos) << plain.err;
+
+    const FlashRun quiet = Flash("-q --simulate=silent --virtual-time", false);
+    EXPECT_EQ(quiet.status, UPLOAD_TIMED_OUT);
+    EXPECT_EQ(quiet.out, std::string(RUN_TIMED_OUT_TEXT) + "\n");
+    EXPECT_EQ(quiet.err.find(HID_READ_TIMEOUT_TEXT), std::string::npos) << quiet.err;
+    EXPECT_EQ(quiet.err.find("Progress"), std::string::npos) << quiet.err;
+}
+
+TEST_F(PelmarkFlashTest, AUsageErrorIsOneLineThatPointsAtTheHelp)
+{
+    // Each with the simulated devices, so that even a program that took the line would reach no
+    // real device.
+    const std::string a = (m_dir / "a").string(), b = (m_dir / "b").string();
+    for (const std::string& args : {"--log " + a + " --log " + b, "--list --log " + a,
+                                    std::string("--simulate=flash-after=1,flash-after=2"),
+                                    std::string("--simulate=absent,silent"),
+                                    std::string("--simulate=report-ms=4294967295"), std::string("-x")}) {
+        SCOPED_TRACE(args);
+        const std::string line = args.starts_with("--simulate") ? args : args + " --simulate";
+        const FlashRun run = Flash(line + " --virtual-time", false);
+        EXPECT_EQ(run.status, EXIT_USAGE_ERROR);
+        EXPECT_EQ(Count(run.err, "\n"), 2) << run.err;
+        EXPECT_TRUE(run.err.ends_with("Try 'pelmark-flash --help'.\n")) << run.err;
+    }
+}
+
+TEST_F(PelmarkFlashTest, TheHelpGivesEveryExitStatus)
+{
+    const FlashRun run = Flash("-h", false);
+    EXPECT_EQ(run.status, 0);
+    for (const char* status : {"    0  ", "    1  ", "    2  ", "   64  ", "   70  ", "   73  ", "   78  ", "  130  "})
+        EXPECT_NE(run.out.find(std::string("\n") + status), std::string::npos) << status;
+}
+
+struct ChoiceCase {
+    const char* name;
+    const char* args;
+    int status;
+    const char* err;  // a text that standard error holds
+    friend void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const ChoiceCase kChoices[] = {
+    {"TwoPelmarksAndNoChoice", "--simulate=pelmarks=2", EXIT_USAGE_ERROR, "sim:hidraw1  serial PM000002"},
+    {"TheSecondOfTwo", "--simulate=pelmarks=2,pelmark1:silent --device sim:hidraw1", UPLOAD_SUCCEEDED, "SW Update"},
+    {"TheSilentOneOfTwo", "--simulate=pelmarks=2,pelmark1:silent --device sim:hidraw0", UPLOAD_TIMED_OUT,
+     "never reported its flash written"},
+    {"NoSuchPath", "--simulate=pelmarks=2 --device sim:hidraw7", UPLOAD_NOT_FOUND, "no HID interface sim:hidraw7"},
+    {"NotAPelmark", "--simulate=other-ids --device sim:hidraw0", UPLOAD_NOT_FOUND, "sim:hidraw0 is not a Pelmark"},
+    {"Absent", "--simulate=absent", UPLOAD_NOT_FOUND, "no Pelmark is attached"},
+    {"ShortReports", "--simulate=report-bytes=8", UPLOAD_NOT_FOUND, "reports too short"},
+    {"Unplugged", "--simulate=unplug-after=5000", UPLOAD_TIMED_OUT, "stopped taking data at 23 % (unplugged or reset?)"},
+};
+
+class ChoiceTest : public PelmarkFlashTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ChoiceTest, UploadsIntoTheChosenPelmarkOrSaysWhyNot)
+{
+    const ChoiceCase& c = GetParam();
+    const FlashRun run = Flash(std::string(c.args) + " --virtual-time");
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    if (c.status == UPLOAD_SUCCEEDED) {
+        ExpectWholeUpload(run.log);
+    }
+    if (c.status == EXIT_USAGE_ERROR) {
+        EXPECT_TRUE(run.log.empty());
+        EXPECT_NE(run.err.find("sim:hidraw0  serial PM000001"), std::string::npos) << run.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChoiceTest, ::testing::ValuesIn(kChoices),
+                         [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PelmarkFlashTest, ListsTheSerialAndPlaceOfEachPelmarkAndTellsWhetherOneIsUsable)
+{
+    const FlashRun two = Flash("--list --simulate=pelmarks=2 --device sim:hidraw1", false);
+    EXPECT_EQ(two.status, 0);
+    EXPECT_EQ(two.out,
+              "sim:hidraw0  vendor 1220 product 0004  input 65 output 65  read/write yes  serial PM000001  "
+              "phys usb-sim-1/input0\n"
+              "sim:hidraw1  vendor 1220 product 0004  input 65 output 65  read/write yes  serial PM000002  "
+              "phys usb-sim-2/input0  (a run uses this one)\n");
+    EXPECT_EQ(Flash("--list --simulate=absent,other-ids", false).status, 1);
+    EXPECT_EQ(Flash("--list --simulate=report-bytes=8", false).status, 1);
+}
+
+// Whether `line` is one flat JSON object of strings, whole numbers and Booleans, and what it
+// holds as text: enough to check what the program writes.
+bool ParseFlatJson(std::string_view line, std::vector<std::pair<std::string, std::string>>& fields)
+{
+    std::size_t at = 0;
+    const auto peek = [&] { return at < line.size() ? line[at] : '\0'; };
+    const auto string = [&](std::string& out) {
+        if (peek() != '"')
+            return false;
+        for (++at; at < line.size() && line[at] != '"'; ++at) {
+            const auto c = static_cast<unsigned char>(line[at]);
+            if (c < 0x20)
+                return false;
+            if (c == '\\') {
+                if (++at == line.size() || std::string_view("\"\\/bfnrtu").find(line[at]) == std::string_view::npos)
+                    return false;
+                if (line[at] == 'u') {
+                    if (at + 4 >= line.size())
+                        return false;
+                    at += 4;
+                }
+            }
+            out += static_cast<char>(c);
+        }
+        return at++ < line.size();
+    };
+    if (peek() != '{')
+        return false;
+    ++at;
+    while (peek() != '}') {
+        if (!fields.empty() && peek() != ',')
+            return false;
+        if (!fields.empty())
+            ++at;
+        std::string key, value;
+        if (!string(key) || peek() != ':')
+            return false;
+        ++at;
+        if (peek() == '"') {
+            if (!string(value))
+                return false;
+        } else {
+            const std::size_t end = line.find_first_of(",}", at);
+            if (end == std::string_view::npos)
+                return false;
+            value = std::string(line.substr(at, end - at));
+            const bool number = !value.empty() && value.find_first_not_of("-0123456789") == std::string::npos;
+            if (!number && value != "true" && value != "false")
+                return false;
+            at = end;
+        }
+        fields.emplace_back(key, value);
+    }
+    return at + 1 == line.size();
+}
+
+TEST_F(PelmarkFlashTest, EveryJsonLineParsesAndTheLastHoldsTheResult)
+{
+    const struct {
+        const char* args;
+        int status;
+        const char* lastEvent;
+    } cases[] = {
+        {"--json --simulate --virtual-time", UPLOAD_SUCCEEDED, "result"},
+        {"--json --simulate=silent --virtual-time", UPLOAD_TIMED_OUT, "result"},
+        {"--json --simulate=absent --virtual-time", UPLOAD_NOT_FOUND, "result"},
+        {"--json --simulate=pelmarks=2 --virtual-time", EXIT_USAGE_ERROR, "result"},
+        {"--json --simulate --virtual-time --log /dev/full", EXIT_LOG_INCOMPLETE, "result"},
+        {"--list --json --simulate=pelmarks=3,other-ids", 0, "interface"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const FlashRun run = Flash(c.args, false);
+        EXPECT_EQ(run.status, c.status);
+        std::istringstream lines(run.out);
+        std::vector<std::pair<std::string, std::string>> last;
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count) {
+            last.clear();
+            ASSERT_TRUE(ParseFlatJson(line, last)) << line;
+            ASSERT_FALSE(last.empty());
+            EXPECT_EQ(last.front().first, "event") << line;
+        }
+        ASSERT_GT(count, 0);
+        EXPECT_EQ(last.front().second, c.lastEvent);
+        if (std::string_view(c.lastEvent) == "result") {
+            EXPECT_EQ(last.at(1), std::make_pair(std::string("status"), std::to_string(c.status)));
+        }
+    }
+}
+
+// pelmark-flash started with its log on a FIFO: it stops, mid-image, once the FIFO is full, and
+// goes on only as the test reads; so a signal sent after the first lines lands in the data phase.
+class SignalTest : public PelmarkFlashTest {
+protected:
+    struct Child {
+        pid_t pid;
+        int log;  // the FIFO's reading end
+        int err;  // standard error's reading end
+    };
+
+    Child Start()
+    {
+        const auto fifo = m_dir / "fifo";
+        EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        int errPipe[2];
+        EXPECT_EQ(::pipe(errPipe), 0);
+        const std::string log = fifo.string();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(errPipe[1], STDERR_FILENO);
+            ::close(errPipe[0]);
+            ::close(errPipe[1]);
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, STDIN_FILENO);
+            ::dup2(null, STDOUT_FILENO);
+            ::execl(PELMARK_FLASH, PELMARK_FLASH, "--simulate", "--virtual-time", "--log", log.c_str(),
+                    static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+        ::close(errPipe[1]);
+        return {pid, ::open(fifo.c_str(), O_RDONLY), errPipe[0]};
+    }
+
+    // Reads the log until `lines` more lines have come, or to its end (lines < 0).
+    void ReadLog(const Child& child, int lines)
+    {
+        char buffer[4096];
+        while (lines != 0) {
+            const ssize_t n = ::read(child.log, buffer, lines < 0 ? sizeof buffer : 1);
+            if (n <= 0)
+                return;
+            m_log.append(buffer, static_cast<std::size_t>(n));
+            if (lines > 0 && buffer[0] == '\n')
+                --lines;
+        }
+    }
+
+    // Reads standard error until it holds `text`, or to its end (empty `text`).
+    void ReadErr(const Child& child, const std::string& text)
+    {
+        char buffer[256];
+        while (text.empty() || m_err.find(text) == std::string::npos) {
+            const ssize_t n = ::read(child.err, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            m_err.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+    int Finish(const Child& child)
+    {
+        ReadLog(child, -1);
+        ReadErr(child, "");
+        ::close(child.log);
+        ::close(child.err);
+        int raw = 0;
+        ::waitpid(child.pid, &raw, 0);
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    std::vector<std::string> LogLines() const
+    {
+        std::istringstream lines(m_log);
+        std::vector<std::string> log;
+        for (std::string line; std::getline(lines, line);)
+            log.push_back(line);
+        return log;
+    }
+
+    std::string m_log;
+    std::string m_err;
+};
+
+constexpr int kLinesBeforeTheSignal = 100;
+
+struct SignalCase {
+    const char* name;
+    std::vector<int> signals;  // sent in turn, each once the program has answered the one before
+    const char* said;          // what standard error says to each
+    int status;
+    friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const SignalCase kSignalCases[] = {
+    {"Hangup", {SIGHUP}, "the upload finishes first", UPLOAD_SUCCEEDED},
+    {"Terminate", {SIGTERM}, "the upload finishes first", UPLOAD_SUCCEEDED},
+    {"FirstCtrlC", {SIGINT}, "stopping now leaves the Pelmark without working firmware; the upload goes on. "
+                             "Press Ctrl-C again to stop anyway.", UPLOAD_SUCCEEDED},
+    {"SecondCtrlC", {SIGINT, SIGINT}, "Press Ctrl-C again to stop anyway.", EXIT_INTERRUPTED},
+};
+
+class SignalCaseTest : public SignalTest, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalCaseTest, OnlyASecondCtrlCStopsAnUploadMidImage)
+{
+    const SignalCase& c = GetParam();
+    const Child child = Start();
+    ReadLog(child, kLinesBeforeTheSignal);
+    for (std::size_t i = 0; i < c.signals.size(); ++i) {
+        ::kill(child.pid, c.signals[i]);
+        if (c.status != EXIT_INTERRUPTED || i + 1 < c.signals.size())
+            ReadErr(child, c.said);
+    }
+    EXPECT_EQ(Finish(child), c.status) << m_err;
+    EXPECT_NE(m_err.find(c.said), std::string::npos) << m_err;
+    if (c.status == UPLOAD_SUCCEEDED) {
+        ExpectWholeUpload(LogLines());
+    } else {
+        EXPECT_LT(CountLines(LogLines(), "out"), kWholeUploadOutLines);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SignalCaseTest, ::testing::ValuesIn(kSignalCases),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -27,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using descriptors::Bytes;
+using namespace win32::api;
 
 // What stands in a fake tree's /dev for an interface: a pseudo-terminal in raw mode, which is a
 // character device like a hidraw node, or one of the things a node must never be taken for.

@@ -16,6 +16,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using std::chrono::milliseconds;
+using namespace win32::api;
 
 class Win32Api : public ::testing::Test {
 protected:

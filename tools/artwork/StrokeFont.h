@@ -26,8 +26,6 @@ public:
     // How much of the sample at (x, y) the ink covers.
     double Coverage(double x, double y) const;
 
-    double Left() const { return m_left; }
-    double Right() const { return m_right; }
     double Top() const { return m_top; }
     double Bottom() const { return m_bottom; }
 

@@ -9,13 +9,19 @@
 
 enum class FlashAction { Upload, List, Version, Help };
 
+// How a run talks: the usual lines, the result line alone, or one JSON object per line.
+enum class FlashOutput { Normal, Quiet, Json };
+
 struct FlashOptions {
     FlashAction action = FlashAction::Upload;
     std::optional<sim::Script> simulate;  // the simulated devices, in place of the real host
     bool virtualTime = false;
-    std::string logFile;  // empty: no log
+    std::string logFile;     // empty: no log
+    std::string devicePath;  // empty: the one Pelmark present
+    FlashOutput output = FlashOutput::Normal;
     bool allowTestImage = false;  // a test-image build may write into a Pelmark on the system's host
 };
 
-// False, with the reason in `error`, for a usage error.
+// False, with the reason in `error` (one line), for a usage error: an unknown, repeated or
+// contradictory option, or a missing value.
 bool ParseCommandLine(std::span<const char* const> args, FlashOptions& options, std::string& error);

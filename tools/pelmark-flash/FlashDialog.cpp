@@ -17,7 +17,10 @@ BEGIN_MESSAGE_MAP(FlashDialog, CDialog)
     ON_MESSAGE(WM_RUN_UPLOAD, &FlashDialog::OnRunUpload)
 END_MESSAGE_MAP()
 
-FlashDialog::FlashDialog(TerminalView& view) : CDialog(IDD_UPLOAD_DIALOG), m_view(view) {}
+FlashDialog::FlashDialog(TerminalView& view, std::string devicePath)
+    : CDialog(IDD_UPLOAD_DIALOG), m_view(view), m_devicePath(std::move(devicePath))
+{
+}
 
 BOOL FlashDialog::OnInitDialog()
 {
@@ -31,12 +34,12 @@ BOOL FlashDialog::OnInitDialog()
 
     StatusPanel::InitStatusPanel(this);
     StatusPanel::SetPanelState(PANEL_IDLE);
-    m_view.Follow(m_progress, {{{GetDlgItem(IDC_LCD_IDLE)->GetSafeHwnd(), LCD_IDLE_TEXT},
-                                {GetDlgItem(IDC_LCD_SENDING)->GetSafeHwnd(), LCD_SENDING_TEXT},
-                                {GetDlgItem(IDC_LCD_BURNING)->GetSafeHwnd(), LCD_BURNING_TEXT},
-                                {GetDlgItem(IDC_LCD_DONE)->GetSafeHwnd(), LCD_DONE_TEXT}}});
+    m_view.Follow(m_progress, {{{GetDlgItem(IDC_LCD_SENDING)->GetSafeHwnd(), LCD_SENDING_TEXT, "sending"},
+                                {GetDlgItem(IDC_LCD_BURNING)->GetSafeHwnd(), LCD_BURNING_TEXT, "burning"},
+                                {GetDlgItem(IDC_LCD_DONE)->GetSafeHwnd(), LCD_DONE_TEXT, "done"}}});
 
     m_uploader.SelectDevice(0);
+    m_uploader.SelectDevicePath(m_devicePath);
     m_uploader.SetProgressCtrl(&m_progress);
     PostMessage(WM_RUN_UPLOAD);
     return TRUE;

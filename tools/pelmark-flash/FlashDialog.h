@@ -8,9 +8,12 @@
 
 #include "FirmwareUploader.h"
 
+#include <string>
+
 class FlashDialog : public CDialog {
 public:
-    explicit FlashDialog(TerminalView& view);
+    // `devicePath`: the interface to upload into; empty: the first Pelmark, as the window takes.
+    FlashDialog(TerminalView& view, std::string devicePath);
 
 protected:
     BOOL OnInitDialog() override;
@@ -20,6 +23,7 @@ protected:
 
 private:
     TerminalView& m_view;
+    const std::string m_devicePath;
     CProgressCtrl m_progress;
     CFirmwareUploader m_uploader;
 };

@@ -1,41 +1,68 @@
 #pragma once
 // The texts and exit statuses of pelmark-flash, in one place.
 
-inline constexpr int EXIT_USAGE = 64;     // a command line we do not understand
-inline constexpr int EXIT_RECORDING = 65; // a recording that cannot be played back
-inline constexpr int EXIT_INTERNAL = 70;  // the dialog could not be made from the resources
-inline constexpr int EXIT_DIVERGED = 70;  // a replayed run parted from its recording
-inline constexpr int EXIT_CONFIG = 78;    // a test-image build refused a Pelmark that is not simulated
+inline constexpr int EXIT_USAGE = 64;           // a command line we do not understand, or no Pelmark chosen
+inline constexpr int EXIT_RECORDING = 65;       // a recording that cannot be played back
+inline constexpr int EXIT_INTERNAL = 70;        // the dialog could not be made from the resources
+inline constexpr int EXIT_DIVERGED = 70;        // a replayed run parted from its recording
+inline constexpr int EXIT_LOG_INCOMPLETE = 73;  // the upload succeeded, but its log could not be written whole
+inline constexpr int EXIT_CONFIG = 78;          // a test-image build refused a Pelmark that is not simulated
+inline constexpr int EXIT_INTERRUPTED = 130;    // stopped by a second Ctrl-C
 
 inline constexpr const char* PROGRAM_NAME = "pelmark-flash";
 
-// The status images, as the display shows them.
-inline constexpr const char* LCD_IDLE_TEXT = "Boost: Update SW / Edit : Exit";
+// The status images, as the display shows them. The idle one is left out: a terminal has no
+// switches to press.
 inline constexpr const char* LCD_SENDING_TEXT = "SW Update";
 inline constexpr const char* LCD_BURNING_TEXT = "Burning Flash";
 inline constexpr const char* LCD_DONE_TEXT = "Done";
 
+inline constexpr const char* TRY_HELP_TEXT = "Try 'pelmark-flash --help'.\n";
+
 inline constexpr const char* USAGE_TEXT =
-    "Usage: pelmark-flash [--simulate[=SPEC] [--virtual-time]] [--log FILE] [--allow-test-image]\n"
-    "       pelmark-flash --list | --version | --help\n"
+    "Usage: pelmark-flash [--device PATH] [--simulate[=SPEC] [--virtual-time]] [--log FILE] [-q | --json]\n"
+    "                     [--allow-test-image]\n"
+    "       pelmark-flash --list [--device PATH] [--simulate[=SPEC]] [--json]\n"
+    "       pelmark-flash -h | --help | -V | --version\n"
     "\n"
-    "Installs the embedded firmware into the Pelmark floor unit.\n"
-    "Exit status: 0 succeeded, 1 device not found, 2 timed out, 64 usage error,\n"
-    "65 a recording that cannot be played back, 70 a replayed run parted from its recording,\n"
-    "78 a build that carries the test image found a Pelmark that is not simulated.\n"
+    "Installs the embedded firmware into the Pelmark floor unit. Once an upload has begun, only a\n"
+    "second Ctrl-C stops it; SIGHUP, SIGTERM and a closed output let it finish.\n"
     "\n"
-    "  --simulate[=SPEC]  attach the simulated device instead of the real ones; SPEC is a\n"
-    "                     comma-separated list of: flash-after=N, silent, bad-header,\n"
-    "                     wrong-status, absent, unplug-after=M, refuse-writes, report-ms=T,\n"
-    "                     report-bytes=L, other-ids; or replay=FILE alone, a --log FILE\n"
-    "                     played back: every write must be the recorded one\n"
-    "  --virtual-time     run the simulated device on a virtual clock (with --simulate only)\n"
+    "  --device PATH      upload into the Pelmark at PATH, as --list shows it; needed when more\n"
+    "                     than one Pelmark is present\n"
+    "  --simulate[=SPEC]  attach simulated devices instead of the real ones; SPEC is a\n"
+    "                     comma-separated list of keys, each given once: flash-after=N, silent,\n"
+    "                     bad-header, wrong-status, unplug-after=M, refuse-writes, stall-after=M,\n"
+    "                     pause-after=M:MS, report-ms=T, report-bytes=L, pelmarks=N, absent,\n"
+    "                     other-ids; pelmarkK:KEY gives KEY to the K-th Pelmark alone; or\n"
+    "                     replay=FILE alone, a --log FILE played back: every write must be\n"
+    "                     the recorded one\n"
+    "  --virtual-time     run the simulated devices on a virtual clock (with --simulate only)\n"
     "  --log FILE         write every report exchanged to FILE: <ms> out|in <hex>, <ms> in timeout\n"
     "  --allow-test-image let a build that carries the test image write it into a Pelmark on the\n"
     "                     system's HID host, for a rig whose Pelmark there is itself simulated\n"
-    "  --list             list the present HID interfaces and whether they can be opened\n"
-    "  --version          print the version\n"
-    "  --help             print this text\n";
+    "  --list             list the present HID interfaces, with the serial number and physical\n"
+    "                     path of each, whether it opens and which one a run would use\n"
+    "  -q, --quiet        print the result line alone (and errors)\n"
+    "  --json             print one JSON object per line on standard output, with the field\n"
+    "                     \"event\": \"phase\" (\"phase\": sending|burning|done, \"display\"), \"progress\"\n"
+    "                     (\"percent\", whole), \"timeout\" (\"text\"), \"diagnosis\" (\"text\"), and last\n"
+    "                     \"result\" (\"status\": the exit status, \"text\"); with --list, \"interface\"\n"
+    "                     (\"path\", \"vendor\", \"product\", \"serial\", \"physical\", \"opens\", \"pelmark\",\n"
+    "                     \"chosen\")\n"
+    "  -V, --version      print the version\n"
+    "  -h, --help         print this text\n"
+    "\n"
+    "Exit status:\n"
+    "    0  the upload succeeded (--list: a usable Pelmark is present)\n"
+    "    1  no usable Pelmark was found (--list: none is present)\n"
+    "    2  the Pelmark timed out: the firmware may be loaded, or not\n"
+    "   64  usage error, or more than one Pelmark and no --device\n"
+    "   65  --simulate=replay=FILE: the recording cannot be played back by this build\n"
+    "   70  internal error, or a replayed run parted from its recording\n"
+    "   73  the upload succeeded, but the log could not be written whole\n"
+    "   78  this build carries the test image and refuses a real Pelmark\n"
+    "  130  stopped by a second Ctrl-C: the Pelmark is left without working firmware\n";
 
 // A Pelmark that another run holds for itself; the holder's pid follows where the system tells it.
 inline constexpr const char* IN_USE_TEXT = "in use by another upload";
@@ -49,3 +76,27 @@ inline constexpr const char* UDEV_HINT_TEXT =
     "    install the package's /usr/lib/udev/rules.d/70-pelmark.rules, or copy\n"
     "    packaging/70-pelmark.rules to /etc/udev/rules.d; then run\n"
     "    `sudo udevadm control --reload-rules` and replug the device\n";
+
+// The diagnoses' advice, one line each.
+inline constexpr const char* DIAGNOSIS_ABSENT_TEXT =
+    "no Pelmark is attached: plug it in with a cable that carries data, then run pelmark-flash again";
+inline constexpr const char* DIAGNOSIS_SSH_ADVICE =
+    "over ssh the udev rule's uaccess gives nothing, it serves the user at the seat; an administrator adds a "
+    "group rule, such as SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"1220\", ATTRS{idProduct}==\"0004\", "
+    "GROUP=\"plugdev\", MODE=\"0660\" in /etc/udev/rules.d/71-pelmark-group.rules, and puts you in that group";
+inline constexpr const char* DIAGNOSIS_REPLUG_ADVICE =
+    "the udev rule is installed; unplug the Pelmark and plug it in again, from the desktop session at its seat";
+inline constexpr const char* DIAGNOSIS_RULE_ADVICE =
+    "install the udev rule 70-pelmark.rules (pelmark-flash --list tells how), then unplug the Pelmark and plug it "
+    "in again";
+inline constexpr const char* DIAGNOSIS_NEVER_WRITTEN_TEXT =
+    "the Pelmark took the whole image but never reported its flash written: plug it in again and run "
+    "pelmark-flash again";
+
+// Ctrl-C during a run.
+inline constexpr const char* FIRST_INTERRUPT_TEXT =
+    "\npelmark-flash: stopping now leaves the Pelmark without working firmware; the upload goes on. "
+    "Press Ctrl-C again to stop anyway.\n";
+inline constexpr const char* SECOND_INTERRUPT_TEXT = "\npelmark-flash: stopped; the Pelmark has no working firmware\n";
+inline constexpr const char* DEFERRED_SIGNAL_TEXT =
+    "pelmark-flash: the upload finishes first; a signal to stop waits for its end\n";

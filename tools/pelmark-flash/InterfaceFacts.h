@@ -1,5 +1,5 @@
 #pragma once
-// What the system tells of an interface that the host cannot open, for --list.
+// What the system tells of an interface that the host cannot open, for --list and the diagnosis.
 
 #include "HidHost.h"
 
@@ -11,9 +11,20 @@ struct InterfaceFacts {
     std::optional<win32::ReportLayout> layout;
 };
 
+// Why an interface does not open for reading and writing.
+struct OpenRefusal {
+    enum class Kind {
+        Permission,     // the user may not open it
+        InUse,          // another upload holds it
+        HeldByProgram,  // another program has it open and shares it with no one
+        Other,
+    };
+    Kind kind = Kind::Other;
+    std::string text;  // the system's words
+};
+
 // Whatever the system knows without opening the interface.
 InterfaceFacts UnopenedFacts(const std::string& path);
-// Why the interface does not open for reading and writing.
-std::string WhyNotOpened(const std::string& path);
+OpenRefusal WhyNotOpened(const std::string& path);
 // What to do about a Pelmark that does not open.
 const char* OpenAdvice();

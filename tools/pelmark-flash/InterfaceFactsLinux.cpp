@@ -31,13 +31,16 @@ InterfaceFacts UnopenedFacts(const std::string& path)
     return facts;
 }
 
-std::string WhyNotOpened(const std::string& path)
+OpenRefusal WhyNotOpened(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return std::strerror(errno);
+    if (fd < 0) {
+        const int error = errno;
+        return {error == EACCES || error == EPERM ? OpenRefusal::Kind::Permission : OpenRefusal::Kind::Other,
+                std::strerror(error)};
+    }
     ::close(fd);
-    return "it is no longer present or not a HID interface";
+    return {OpenRefusal::Kind::Other, "it is no longer present or not a HID interface"};
 }
 
 const char* OpenAdvice() { return UDEV_HINT_TEXT; }

@@ -29,20 +29,23 @@ InterfaceFacts UnopenedFacts(const std::string& path)
     return facts;
 }
 
-std::string WhyNotOpened(const std::string& path)
+OpenRefusal WhyNotOpened(const std::string& path)
 {
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShare, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         CloseHandle(file);
-        return "it is no longer present or not a HID interface";
+        return {OpenRefusal::Kind::Other, "it is no longer present or not a HID interface"};
     }
+    const DWORD error = GetLastError();
     char text[256] = "";
     const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                        GetLastError(), 0, text, sizeof text, nullptr);
+                                        error, 0, text, sizeof text, nullptr);
     std::string reason(text, length);
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
         reason.pop_back();
-    return reason;
+    // Windows refuses a device that another program opened without sharing it.
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+    return {held ? OpenRefusal::Kind::HeldByProgram : OpenRefusal::Kind::Other, reason};
 }
 
 const char* OpenAdvice() { return WINDOWS_OPEN_HINT_TEXT; }

@@ -1,84 +1,112 @@
 #include "InterfaceList.h"
 
 #include "FlashTexts.h"
-#include "HidDevice.h"
+#include "Json.h"
 
-#include "HidHost.h"
-#include "InterfaceFacts.h"
+#include <algorithm>
 
 #include <string>
 #include <vector>
 
 namespace {
 
-bool IsPelmark(const std::optional<win32::HidId>& id)
+const char* Known(const std::string& text) { return text.empty() ? "?" : text.c_str(); }
+
+std::string Hex4(std::uint16_t value)
 {
-    return id && id->vendor == UPLOAD_VENDOR_ID && id->product == UPLOAD_PRODUCT_ID;
+    char text[8];
+    std::snprintf(text, sizeof text, "%04x", value);
+    return text;
 }
 
-// "in use by another upload (pid N)" when another connection holds the interface; nothing when
-// this one can take it.
-std::optional<std::string> HeldText(win32::HidConnection& connection)
+void ListAsJson(std::FILE* out, const std::vector<InterfaceEntry>& entries, const InterfaceEntry* chosen)
 {
-    if (connection.Claim())
-        return std::nullopt;
-    std::string text = IN_USE_TEXT;
-    if (const auto holder = connection.Holder()) {
-        text += " (pid ";
-        text += std::to_string(*holder);
-        text += ")";
+    for (const InterfaceEntry& entry : entries) {
+        JsonLine line;
+        line.Add("event", "interface").Add("path", entry.path);
+        if (entry.id)
+            line.Add("vendor", Hex4(entry.id->vendor)).Add("product", Hex4(entry.id->product));
+        line.Add("serial", entry.place.serial).Add("physical", entry.place.physical).Add("opens", entry.opens);
+        line.Add("pelmark", entry.IsPelmark()).Add("chosen", &entry == chosen);
+        std::fputs(line.Text().c_str(), out);
     }
-    return text;
 }
 
 }  // namespace
 
-void ReportHeldPelmarks(std::FILE* err)
+std::vector<InterfaceEntry> SurveyInterfaces(win32::HidHost& host, bool askHolder)
 {
-    const auto host = win32::CurrentHidHost();
-    for (const std::string& path : host->Enumerate()) {
-        const auto connection = host->Open(path);
-        if (!connection || !IsPelmark(connection->Id()))
-            continue;
-        if (const auto held = HeldText(*connection))
-            std::fprintf(err, "%s: the Pelmark at %s is %s\n", PROGRAM_NAME, path.c_str(), held->c_str());
+    std::vector<InterfaceEntry> entries;
+    for (const std::string& path : host.Enumerate()) {
+        InterfaceEntry entry;
+        entry.path = path;
+        entry.place = host.Place(path);
+        if (const auto connection = host.Open(path)) {
+            entry.opens = true;
+            entry.id = connection->Id();
+            entry.layout = connection->Layout();
+            if (askHolder && entry.IsPelmark() && !connection->Claim()) {
+                entry.held = true;
+                entry.refusal = {OpenRefusal::Kind::InUse, IN_USE_TEXT};
+                if (const auto holder = connection->Holder()) {
+                    entry.refusal.text += " (pid ";
+                    entry.refusal.text += std::to_string(*holder);
+                    entry.refusal.text += ")";
+                }
+            }
+        } else {
+            const InterfaceFacts facts = UnopenedFacts(path);
+            entry.id = facts.id;
+            entry.layout = facts.layout;
+            if (entry.IsPelmark())
+                entry.refusal = WhyNotOpened(path);
+        }
+        entries.push_back(std::move(entry));
     }
+    return entries;
 }
 
-void ListInterfaces(std::FILE* out)
+
+bool ListInterfaces(std::FILE* out, const std::vector<InterfaceEntry>& entries, const std::string& devicePath, bool json)
 {
-    const auto host = win32::CurrentHidHost();
-    const std::vector<std::string> paths = host->Enumerate();
-    if (paths.empty())
+    const InterfaceEntry* chosen = ChosenPelmark(entries, devicePath);
+    const bool usable = std::any_of(entries.begin(), entries.end(), [](const InterfaceEntry& e) { return e.Usable(); });
+    if (json) {
+        ListAsJson(out, entries, chosen);
+        return usable;
+    }
+    if (entries.empty())
         std::fprintf(out, "No HID interfaces present.\n");
-    for (const std::string& path : paths) {
-        InterfaceFacts facts;
-        const auto connection = host->Open(path);
-        if (connection) {
-            facts.id = connection->Id();
-            facts.layout = connection->Layout();
-        } else {
-            facts = UnopenedFacts(path);
-        }
-        std::fprintf(out, "%s", path.c_str());
-        if (facts.id)
-            std::fprintf(out, "  vendor %04x product %04x", facts.id->vendor, facts.id->product);
+    for (const InterfaceEntry& entry : entries) {
+        std::fprintf(out, "%s", entry.path.c_str());
+        if (entry.id)
+            std::fprintf(out, "  vendor %04x product %04x", entry.id->vendor, entry.id->product);
         else
             std::fprintf(out, "  vendor ? product ?");
-        if (facts.layout)
-            std::fprintf(out, "  input %u output %u", facts.layout->inputBytes, facts.layout->outputBytes);
+        if (entry.layout)
+            std::fprintf(out, "  input %u output %u", entry.layout->inputBytes, entry.layout->outputBytes);
         else
             std::fprintf(out, "  input ? output ?");
-        std::fprintf(out, "  read/write %s\n", connection ? "yes" : "no");
+        std::fprintf(out, "  read/write %s  serial %s  phys %s%s\n", entry.opens ? "yes" : "no",
+                     Known(entry.place.serial), Known(entry.place.physical),
+                     &entry == chosen ? "  (a run uses this one)" : "");
 
-        const bool pelmark = IsPelmark(facts.id);
-        if (pelmark && connection) {
-            if (const auto held = HeldText(*connection))
-                std::fprintf(out, "    this Pelmark is %s\n", held->c_str());
-        }
-        if (pelmark && !connection) {
-            std::fprintf(out, "    this Pelmark cannot be opened: %s\n", WhyNotOpened(path).c_str());
+        if (entry.held)
+            std::fprintf(out, "    this Pelmark is %s\n", entry.refusal.text.c_str());
+        if (entry.IsPelmark() && !entry.opens) {
+            std::fprintf(out, "    this Pelmark cannot be opened: %s\n", entry.refusal.text.c_str());
             std::fputs(OpenAdvice(), out);
         }
+    }
+    if (devicePath.empty() && CountPelmarks(entries) > 1)
+        std::fprintf(out, "More than one Pelmark is present: a run needs --device PATH.\n");
+    return usable;
+}
+
+void ListPelmarks(std::FILE* out, const std::vector<InterfaceEntry>& entries)
+{
+    for (const InterfaceEntry& entry : entries) {
+        if (entry.IsPelmark())
+            std::fprintf(out, "  %s  serial %s\n", entry.path.c_str(), Known(entry.place.serial));
     }
 }

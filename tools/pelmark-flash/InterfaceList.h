@@ -1,11 +1,18 @@
 #pragma once
-// --list: every present HID interface of the installed host, with its identity, report lengths and
-// whether it opens for reading and writing; for a Pelmark that does not, why, and the udev rule.
+// --list: every present HID interface of the installed host, with its identity, report lengths,
+// serial number and physical path, whether it opens for reading and writing, and which one a run
+// would use; for a Pelmark that does not open, why, and what to do.
+
+#include "Interfaces.h"
 
 #include <cstdio>
 
-void ListInterfaces(std::FILE* out);
+// Each present interface of `host`, opened for a moment to read what it is; with `askHolder`, a
+// Pelmark is claimed for that moment too, to tell whether another upload holds it.
+std::vector<InterfaceEntry> SurveyInterfaces(win32::HidHost& host, bool askHolder);
 
-// After a run that found no Pelmark it could open: says on `err` which Pelmark another upload
-// holds, and by whom where the system tells it.
-void ReportHeldPelmarks(std::FILE* err);
+// True when a usable Pelmark is present.
+bool ListInterfaces(std::FILE* out, const std::vector<InterfaceEntry>& entries, const std::string& devicePath, bool json);
+
+// The Pelmarks alone, a line each with path and serial number, for a run that cannot choose.
+void ListPelmarks(std::FILE* out, const std::vector<InterfaceEntry>& entries);

@@ -1,10 +1,15 @@
 #include "ReportLog.h"
 
 #include "FirmwareImage.h"
+#include "FirmwareUploader.h"
+#include "FlashTexts.h"
 #include "ReportDescriptor.h"
+#include "UploadMessages.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,8 +19,8 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 
 class LoggingConnection final : public win32::HidConnection {
 public:
-    LoggingConnection(std::unique_ptr<win32::HidConnection> inner, std::shared_ptr<ReportLog> log)
-        : m_inner(std::move(inner)), m_log(std::move(log)), m_layout(m_inner->Layout())
+    LoggingConnection(std::unique_ptr<win32::HidConnection> inner, std::shared_ptr<ReportLog> log, RunWatch& watch)
+        : m_inner(std::move(inner)), m_log(std::move(log)), m_watch(watch), m_layout(m_inner->Layout())
     {
     }
 
@@ -29,8 +34,9 @@ public:
     bool Write(std::span<const std::uint8_t> report) override
     {
         const bool written = m_inner->Write(report);
-        if (written)
+        if (written && m_log)
             m_log->Out(report, m_layout);
+        Watch(report, written);
         return written;
     }
 
@@ -38,6 +44,8 @@ public:
                             win32::Clock::Duration timeout) override
     {
         const win32::ReadOutcome outcome = m_inner->Read(report, length, timeout);
+        if (!m_log)
+            return outcome;
         switch (outcome) {
         case win32::ReadOutcome::Report:
             m_log->In(Delivered(report.first(length)), m_layout);
@@ -56,6 +64,14 @@ public:
     }
 
 private:
+    void Watch(std::span<const std::uint8_t> report, bool written)
+    {
+        if (!written && !m_watch.stoppedAtPercent)
+            m_watch.stoppedAtPercent = std::min(PROGRESS_DONE, m_watch.barPercent * PROGRESS_DONE / static_cast<int>(PROGRESS_DATA_SPAN));
+        if (written && report.size() > SYSEX_HEADER_BYTES && report[SYSEX_HEADER_BYTES] == CMD_DATA_END)
+            m_watch.dataEndTaken = true;
+    }
+
     // What the layer hands the engine: the report ID 0 in front for a device without numbered
     // reports, and zeros to the whole input report length.
     std::vector<std::uint8_t> Delivered(std::span<const std::uint8_t> read) const
@@ -68,6 +84,7 @@ private:
 
     std::unique_ptr<win32::HidConnection> m_inner;
     std::shared_ptr<ReportLog> m_log;
+    RunWatch& m_watch;
     std::optional<win32::ReportLayout> m_layout;
 };
 
@@ -107,7 +124,7 @@ void ReportLog::Line(const char* direction, std::span<const std::uint8_t> bytes,
         header += " output ";
         header += std::to_string(lengths.outputBytes);
         header += '\n';
-        std::fwrite(header.data(), 1, header.size(), m_file);
+        Put(header);
         m_headerWritten = true;
     }
     const win32::Clock::Duration now = win32::CurrentClock().Now();
@@ -124,13 +141,46 @@ void ReportLog::Line(const char* direction, std::span<const std::uint8_t> bytes,
         line[at++] = kHexDigits[byte & 0xF];
     }
     line[at] = '\n';
-    std::fwrite(line.data(), 1, line.size(), m_file);
+    Put(line);
+}
+
+void ReportLog::Put(const std::string& text)
+{
+    if (m_file && std::fwrite(text.data(), 1, text.size(), m_file) != text.size())
+        Failed();
+}
+
+void ReportLog::Close()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_file)
+        return;
+    if (std::fclose(m_file) != 0)
+        Failed();
+    m_file = nullptr;
+}
+
+bool ReportLog::Whole() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_failed;
+}
+
+void ReportLog::Failed()
+{
+    // Once: a full disk fails every line after the first.
+    if (m_failed)
+        return;
+    m_failed = true;
+    std::fprintf(stderr, "%s: cannot write the log %s (%s); the upload goes on, its log is incomplete\n", PROGRAM_NAME,
+                 m_name.c_str(), std::strerror(errno));
 }
 
 std::vector<std::string> LoggingHidHost::Enumerate()
 {
     // The slot's search begins with the enumeration: the log's time starts there.
-    m_log->Start();
+    if (m_log)
+        m_log->Start();
     return m_inner->Enumerate();
 }
 
@@ -139,5 +189,5 @@ std::unique_ptr<win32::HidConnection> LoggingHidHost::Open(const std::string& pa
     auto connection = m_inner->Open(path);
     if (!connection)
         return nullptr;
-    return std::make_unique<LoggingConnection>(std::move(connection), m_log);
+    return std::make_unique<LoggingConnection>(std::move(connection), m_log, m_watch);
 }

@@ -1,6 +1,8 @@
 #include "TerminalView.h"
 
+#include "FlashTexts.h"
 #include "HidDevice.h"
+#include "Json.h"
 #include "RunControl.h"
 #include "WindowCalls.h"
 
@@ -15,12 +17,12 @@ constexpr int kFullPercent = 100;
 
 }  // namespace
 
-TerminalView::TerminalView(std::FILE* out, std::FILE* err, bool errIsTerminal)
-    : m_out(out), m_err(err), m_errIsTerminal(errIsTerminal)
+TerminalView::TerminalView(std::FILE* out, std::FILE* err, bool errIsTerminal, FlashOutput output, RunWatch& watch)
+    : m_out(out), m_err(err), m_errIsTerminal(errIsTerminal), m_output(output), m_watch(watch)
 {
 }
 
-void TerminalView::Follow(HWND progress, const std::array<StatusImage, 4>& images)
+void TerminalView::Follow(HWND progress, const std::array<StatusImage, 3>& images)
 {
     m_progress = progress;
     m_images = images;
@@ -28,6 +30,26 @@ void TerminalView::Follow(HWND progress, const std::array<StatusImage, 4>& image
 }
 
 void TerminalView::Finish() { EndBarLine(); }
+
+void TerminalView::Conclude(const std::string& diagnosis, int status)
+{
+    if (m_output == FlashOutput::Json) {
+        if (!diagnosis.empty())
+            Json(JsonLine().Add("event", "diagnosis").Add("text", diagnosis).Text());
+        Json(JsonLine().Add("event", "result").Add("status", status).Add("text", m_result).Text());
+        return;
+    }
+    if (!diagnosis.empty()) {
+        std::fprintf(m_err, "%s: %s\n", PROGRAM_NAME, diagnosis.c_str());
+        std::fflush(m_err);
+    }
+}
+
+void TerminalView::Json(const std::string& line)
+{
+    std::fputs(line.c_str(), m_out);
+    std::fflush(m_out);
+}
 
 void TerminalView::WindowChanged(HWND window, UINT changes)
 {
@@ -48,8 +70,18 @@ void TerminalView::WindowChanged(HWND window, UINT changes)
 int TerminalView::MessageBox(LPCTSTR text, UINT)
 {
     EndBarLine();
+    const bool timeOut = std::strcmp(text, HID_READ_TIMEOUT_TEXT) == 0;
+    if (m_output == FlashOutput::Json) {
+        if (timeOut)
+            Json(JsonLine().Add("event", "timeout").Add("text", text).Text());
+        else
+            m_result = text;
+        return IDOK;
+    }
+    if (timeOut && m_output == FlashOutput::Quiet)
+        return IDOK;
     // Faults go where a script's error output goes; outcomes of an upload to the standard output.
-    const bool fault = std::strcmp(text, HID_READ_TIMEOUT_TEXT) == 0 || std::strcmp(text, RUN_TEST_IMAGE_REFUSED_TEXT) == 0;
+    const bool fault = timeOut || std::strcmp(text, RUN_TEST_IMAGE_REFUSED_TEXT) == 0;
     std::FILE* stream = fault ? m_err : m_out;
     std::fputs(text, stream);
     std::fputc('\n', stream);
@@ -63,6 +95,13 @@ void TerminalView::ShowProgress(int percent)
         return;
     const int before = m_shownPercent;
     m_shownPercent = percent;
+    m_watch.barPercent = percent;
+    if (m_output == FlashOutput::Json) {
+        Json(JsonLine().Add("event", "progress").Add("percent", percent).Text());
+        return;
+    }
+    if (m_output == FlashOutput::Quiet)
+        return;
     if (m_errIsTerminal) {
         const int filled = percent * kBarWidth / kFullPercent;
         std::string bar(static_cast<std::size_t>(kBarWidth), '.');
@@ -79,16 +118,22 @@ void TerminalView::ShowProgress(int percent)
 
 void TerminalView::ShowStatus()
 {
-    const char* shown = nullptr;
+    const StatusImage* shown = nullptr;
     for (const StatusImage& image : m_images) {
         if (image.window && ::IsWindowVisible(image.window))
-            shown = image.text;
+            shown = &image;
     }
-    if (!shown || shown == m_shownStatus)
+    if (!shown || shown->text == m_shownStatus)
         return;
-    m_shownStatus = shown;
+    m_shownStatus = shown->text;
+    if (m_output == FlashOutput::Json) {
+        Json(JsonLine().Add("event", "phase").Add("phase", shown->phase).Add("display", shown->text).Text());
+        return;
+    }
+    if (m_output == FlashOutput::Quiet)
+        return;
     EndBarLine();
-    std::fprintf(m_err, "%s\n", shown);
+    std::fprintf(m_err, "%s\n", shown->text);
     std::fflush(m_err);
 }
 

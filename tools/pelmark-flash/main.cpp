@@ -1,9 +1,12 @@
 // pelmark-flash: the upload without a window, for scripts, servers and support.
 
 #include "CommandLine.h"
+#include "Diagnosis.h"
 #include "FlashDialog.h"
 #include "FlashTexts.h"
 #include "InterfaceList.h"
+#include "Json.h"
+#include "ProcessGuard.h"
 #include "ReportLog.h"
 #include "TerminalView.h"
 
@@ -26,12 +29,12 @@
 
 namespace {
 
-int RunUpload()
+// The upload's UploadResult, or EXIT_INTERNAL.
+int RunUpload(TerminalView& view, const std::string& devicePath)
 {
-    TerminalView view(stdout, stderr, ::isatty(STDERR_FILENO) != 0);
     framework::headless::HeadlessBackend backend;
     backend.SetObserver(&view);
-    FlashDialog dialog(view);
+    FlashDialog dialog(view, devicePath);
     const INT_PTR result = dialog.DoModal();
     backend.SetObserver(nullptr);
     return result < 0 ? EXIT_INTERNAL : static_cast<int>(result);
@@ -61,8 +64,20 @@ void PrintReplayLine(const std::string& line)
     std::fputs(text.c_str(), stderr);
 }
 
+// A replayed run that parted from its recording: the line on standard error and, as JSON, the
+// result that ends the output.
+int Diverged(const std::string& line, FlashOutput output)
+{
+    PrintReplayLine(line);
+    if (output == FlashOutput::Json)
+        std::fputs(JsonLine().Add("event", "result").Add("status", EXIT_DIVERGED).Add("text", line).Text().c_str(),
+                   stdout);
+    std::fflush(nullptr);
+    return EXIT_DIVERGED;
+}
+
 // Nothing, having said why, for a recording this build cannot play back.
-std::shared_ptr<sim::ReplayHost> MakeReplayHost(const std::string& path)
+std::shared_ptr<sim::ReplayHost> MakeReplayHost(const std::string& path, FlashOutput output)
 {
     sim::Recording recording;
     std::string error;
@@ -81,24 +96,40 @@ std::shared_ptr<sim::ReplayHost> MakeReplayHost(const std::string& path)
     }
     // The engine's thread has no way to stop a run: the first report that parts from the
     // recording ends the process, so nothing after it blurs the line.
-    return std::make_shared<sim::ReplayHost>(std::move(recording), [](const std::string& line) {
+    return std::make_shared<sim::ReplayHost>(std::move(recording), [output](const std::string& line) {
         std::fflush(stdout);
-        if (::isatty(STDERR_FILENO))
+        if (output != FlashOutput::Json && ::isatty(STDERR_FILENO))
             std::fputc('\n', stderr);
-        PrintReplayLine(line);
-        std::fflush(nullptr);
-        std::_Exit(EXIT_DIVERGED);
+        std::_Exit(Diverged(line, output));
     });
+}
+
+// More than one Pelmark and none chosen: which is which, and no upload.
+int RefuseToChoose(const std::vector<InterfaceEntry>& entries, FlashOutput output)
+{
+    std::fprintf(stderr, "%s: %zu Pelmarks are present; choose one with --device PATH:\n", PROGRAM_NAME,
+                 CountPelmarks(entries));
+    ListPelmarks(stderr, entries);
+    if (output == FlashOutput::Json)
+        std::fputs(JsonLine()
+                       .Add("event", "result")
+                       .Add("status", EXIT_USAGE)
+                       .Add("text", "more than one Pelmark is present: choose one with --device PATH")
+                       .Text()
+                       .c_str(),
+                   stdout);
+    return EXIT_USAGE;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    GuardStandardDescriptors();
     FlashOptions options;
     std::string error;
     if (!ParseCommandLine(std::span(argv + 1, static_cast<std::size_t>(argc - 1)), options, error)) {
-        std::fprintf(stderr, "%s: %s\n\n%s", PROGRAM_NAME, error.c_str(), USAGE_TEXT);
+        std::fprintf(stderr, "%s: %s\n%s", PROGRAM_NAME, error.c_str(), TRY_HELP_TEXT);
         return EXIT_USAGE;
     }
     framework::ScopedResourceModule resources(g_ProgramResources);
@@ -114,13 +145,14 @@ int main(int argc, char** argv)
     case FlashAction::Upload:
         break;
     }
+    GuardUploadSignals();
 
     AllowTestImageOnSystemHost(options.allowTestImage);
     // The simulated devices take the real host's place, never its side.
     std::optional<win32::ScopedHidHost> simulated;
     std::shared_ptr<sim::ReplayHost> replay;
     if (options.simulate && options.simulate->replay) {
-        replay = MakeReplayHost(*options.simulate->replay);
+        replay = MakeReplayHost(*options.simulate->replay, options.output);
         if (!replay)
             return EXIT_RECORDING;
         simulated.emplace(replay);
@@ -132,28 +164,46 @@ int main(int argc, char** argv)
     if (options.virtualTime)
         useVirtualClock.emplace(virtualClock);
 
-    if (options.action == FlashAction::List) {
-        ListInterfaces(stdout);
-        return 0;
-    }
+    // Only --list asks whether another upload holds a Pelmark: a look before a run takes none for itself,
+    // so as not to shut out an upload that starts beside it.
+    const bool list = options.action == FlashAction::List;
+    const std::vector<InterfaceEntry> entries = SurveyInterfaces(*win32::CurrentHidHost(), list);
+    if (list)
+        return ListInterfaces(stdout, entries, options.devicePath, options.output == FlashOutput::Json) ? 0 : 1;
+    if (options.devicePath.empty() && CountPelmarks(entries) > 1)
+        return RefuseToChoose(entries, options.output);
 
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile(nullptr, std::fclose);
-    std::optional<win32::ScopedHidHost> logged;
+    std::shared_ptr<ReportLog> log;
     if (!options.logFile.empty()) {
-        logFile.reset(std::fopen(options.logFile.c_str(), "w"));
-        if (!logFile) {
+        std::FILE* file = std::fopen(options.logFile.c_str(), "w");
+        if (!file) {
             std::fprintf(stderr, "%s: cannot write %s\n", PROGRAM_NAME, options.logFile.c_str());
             return EXIT_USAGE;
         }
-        logged.emplace(std::make_shared<LoggingHidHost>(win32::CurrentHidHost(),
-                                                        std::make_shared<ReportLog>(logFile.get(), VersionText())));
+        // Whole lines reach the file as they are made, so that a run stopped by force leaves
+        // every line up to its stop.
+        std::setvbuf(file, nullptr, _IOLBF, BUFSIZ);
+        log = std::make_shared<ReportLog>(file, options.logFile, VersionText());
     }
-    const int result = RunUpload();
+    RunWatch watch;
+    win32::ScopedHidHost watched(std::make_shared<LoggingHidHost>(win32::CurrentHidHost(), log, watch));
+
+    TerminalView view(stdout, stderr, ::isatty(STDERR_FILENO) != 0, options.output, watch);
+    const int result = RunUpload(view, options.devicePath);
+    std::string diagnosis;
+    // Looked at again: what kept the run out (another upload, say) may have come since the first look.
     if (result == UPLOAD_NOT_FOUND)
-        ReportHeldPelmarks(stderr);
-    if (const auto unplayed = replay ? replay->Unplayed() : std::nullopt) {
-        PrintReplayLine(*unplayed);
-        return EXIT_DIVERGED;
+        diagnosis = NotFoundDiagnosis(SurveyInterfaces(*win32::CurrentHidHost(), true), options.devicePath, ThisSeat());
+    else if (result == UPLOAD_TIMED_OUT)
+        diagnosis = TimedOutDiagnosis(watch);
+    int status = result;
+    if (log) {
+        log->Close();
+        if (result == UPLOAD_SUCCEEDED && !log->Whole())
+            status = EXIT_LOG_INCOMPLETE;
     }
-    return result;
+    if (const auto unplayed = replay ? replay->Unplayed() : std::nullopt)
+        return Diverged(*unplayed, options.output);
+    view.Conclude(diagnosis, status);
+    return status;
 }

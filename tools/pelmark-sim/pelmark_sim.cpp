@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
@@ -27,6 +28,23 @@
 #include <sys/signalfd.h>
 
 namespace {
+
+constexpr const char* kUsageText =
+    "Usage: pelmark-sim [--gadget[=UDC]] [SPEC]\n"
+    "       pelmark-sim -h | --help\n"
+    "\n"
+    "Makes the simulated Pelmark a device of the running kernel until SIGINT or SIGTERM, so that\n"
+    "pelmark-flash and the tool find it as a real one: through /dev/uhid (root, as a rule; without\n"
+    "it, load the uhid module), or with --gadget as a USB HID gadget on the device controller UDC\n"
+    "(by default the first free one).\n"
+    "\n"
+    "  SPEC  the device's keys, comma-separated, as for pelmark-flash --simulate; on uhid\n"
+    "        flash-after=N, silent, bad-header and wrong-status apply (the kernel sets report\n"
+    "        lengths and times); a gadget takes pace-us=N, pause-after=M:MS and\n"
+    "        other-ids,absent too\n"
+    "\n"
+    "Exit status: 0 the device took a whole, clean upload of the embedded image (or no report at all);\n"
+    "1 it could not run, or its model rejected a report or rebuilt another image.\n";
 
 // Enough to win the processor from an ordinary host program writing reports in a tight loop.
 constexpr int kRealtimePriority = 10;
@@ -102,7 +120,13 @@ bool ReportModel(const sim::PelmarkModel& model)
 bool ServeUhid(sim::uhid::DeviceBehaviour& behaviour, int stopFd, std::string& error)
 {
     sim::uhid::UhidDevice device(behaviour);
-    if (!device.Create(error) || !device.Run(stopFd, error))
+    if (!device.Create(error)) {
+        std::error_code missing;
+        if (!std::filesystem::exists(sim::uhid::kUhidPath, missing))
+            error += "; load the uhid module (sudo modprobe uhid), then run pelmark-sim again";
+        return false;
+    }
+    if (!device.Run(stopFd, error))
         return false;
     const sim::uhid::ReportStats& stats = device.Stats();
     std::fprintf(stderr,
@@ -157,6 +181,10 @@ bool ServeGadget(sim::uhid::DeviceBehaviour& behaviour, const sim::DeviceScript&
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsageText, stdout);
+        return 0;
+    }
     std::vector<std::string_view> args(argv + 1, argv + argc);
     bool gadget = false;
     std::string udc;
@@ -173,7 +201,7 @@ int main(int argc, char** argv)
     if (args.size() > 1)
         error = "one SPEC at most";
     if (!error.empty() || !DeviceOf(args.empty() ? "" : args[0], gadget, script, error)) {
-        std::fprintf(stderr, "pelmark-sim: %s\nusage: pelmark-sim [--gadget[=UDC]] [SPEC]\n", error.c_str());
+        std::fprintf(stderr, "pelmark-sim: %s\nTry 'pelmark-sim --help'.\n", error.c_str());
         return 1;
     }
     sigset_t stopSignals;

@@ -28,15 +28,44 @@ int StaticTextFlags(HWND window)
 
 StaticWidget::StaticWidget(HWND window, QWidget* parent) : PeerWidget(window, parent)
 {
-    if (!(window->style & SS_NOTIFY))
+    const DWORD type = window->style & SS_TYPEMASK;
+    if (!(window->style & SS_NOTIFY)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_picture = type == SS_BITMAP || type == SS_ICON;
+    }
     // A bitmap covers the whole control, so nothing below it need be painted.
-    if ((window->style & SS_TYPEMASK) == SS_BITMAP && !QtBackend::Installed()->Images().Bitmap(window->image).isNull())
-        setAttribute(Qt::WA_OpaquePaintEvent);
+    m_opaque = type == SS_BITMAP && !QtBackend::Installed()->Images().Bitmap(window->image).isNull();
+    setAttribute(Qt::WA_OpaquePaintEvent, m_opaque);
+}
+
+void StaticWidget::Sync(UINT changes)
+{
+    if (!m_picture || !(changes & CHANGE_VISIBLE) || isHidden()) {
+        PeerWidget::Sync(changes);
+        return;
+    }
+    PeerWidget::Sync(changes & ~UINT{CHANGE_VISIBLE});
+    ShowPicture(m_window->visible.load());
+}
+
+// As PeerWidget shows a child: shown, it paints over the siblings it overlaps, also when it was
+// shown already, or hidden and shown again since the last frame.
+void StaticWidget::ShowPicture(bool visible)
+{
+    const bool onTop = !parentWidget() || parentWidget()->children().constLast() == this;
+    if (visible == !m_blank && (!visible || onTop))
+        return;
+    m_blank = !visible;
+    setAttribute(Qt::WA_OpaquePaintEvent, m_opaque && visible);
+    if (visible && !onTop)
+        raise();
+    update();
 }
 
 void StaticWidget::paintEvent(QPaintEvent*)
 {
+    if (m_blank)
+        return;
     QPainter painter(this);
     QtImages& images = QtBackend::Installed()->Images();
     switch (m_window->style & SS_TYPEMASK) {

@@ -10,12 +10,24 @@ namespace framework::qt {
 // space it needs is measured with.
 int StaticTextFlags(HWND window);
 
+// A picture that takes no input (a bitmap or icon static without SS_NOTIFY) stays shown to Qt once
+// it was first shown: showing a widget costs a round trip to the X server (Qt asks where the
+// pointer is, for enter and leave events), and the running light shows one every few frames.
+// Hidden, such a picture paints nothing, so what lies beneath it shows through.
 class StaticWidget final : public PeerWidget {
 public:
     StaticWidget(HWND window, QWidget* parent);
+    void Sync(UINT changes) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    void ShowPicture(bool visible);
+
+    bool m_picture = false;  // takes no input and is kept shown to Qt once shown
+    bool m_opaque = false;   // its image covers it whole
+    bool m_blank = false;    // hidden, while Qt still shows it
 };
 
 class ButtonWidget final : public PeerWidget {

@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <cstdlib>
+
 namespace framework::qt {
 
 // Defined with the message box.
@@ -59,6 +61,13 @@ QPainter* PainterOf(HDC dc)
 }
 
 }  // namespace
+
+void ChoosePlatformSettings()
+{
+    // The window's updates during a run are small strips: a shared-memory image costs a round trip
+    // to the X server each, more than sending the strip's pixels. The user's own choice stands.
+    setenv("QT_XCB_NO_MITSHM", "1", 0);
+}
 
 Peer* PeerOf(HWND window) { return window ? static_cast<Peer*>(window->peer) : nullptr; }
 

@@ -39,6 +39,9 @@ Peer* PeerOf(HWND window);
 // The widget behind a window, or nullptr.
 QWidget* WidgetOf(HWND window);
 
+// Before the QApplication is made: how Qt is to bring the program's windows to the screen.
+void ChoosePlatformSettings();
+
 class QtBackend final : public QObject, public Backend {
 public:
     // Needs a QApplication. Installs itself and its message box; the destructor puts back what was

@@ -4,10 +4,31 @@
 #include "Resources.h"
 #include "WindowRecord.h"
 
+#include <QFileInfo>
+#include <QImageReader>
+
 namespace framework::qt {
 
 namespace {
+
 QString EmbeddedFile(LPCTSTR file) { return QString::fromUtf8(QT_RESOURCE_PREFIX) + QString::fromUtf8(file); }
+
+// Hands each image the file holds to `take`. Read only as the format its name says: left to guess,
+// Qt loads every image plugin it has, to ask each whether it reads the file, which costs the
+// window's start-up several milliseconds.
+template <typename Take>
+void ReadImages(LPCTSTR file, Take take)
+{
+    QImageReader reader(EmbeddedFile(file), QFileInfo(QString::fromUtf8(file)).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    do {
+        const QImage image = reader.read();
+        if (image.isNull())
+            return;
+        take(QPixmap::fromImage(image));
+    } while (reader.jumpToNextImage());
+}
+
 }  // namespace
 
 const QPixmap& QtImages::Bitmap(UINT id)
@@ -15,7 +36,7 @@ const QPixmap& QtImages::Bitmap(UINT id)
     auto [entry, added] = m_bitmaps.try_emplace(id);
     if (added) {
         if (const BitmapResource* bitmap = FindBitmap(id))
-            entry->second.load(EmbeddedFile(bitmap->file));
+            ReadImages(bitmap->file, [&pixmap = entry->second](QPixmap image) { pixmap = std::move(image); });
     }
     return entry->second;
 }
@@ -26,9 +47,10 @@ const QIcon& QtImages::Icon(HICON icon)
     auto [entry, added] = m_icons.try_emplace(id);
     if (added) {
         if (const IconResource* resource = FindIcon(id)) {
-            entry->second.addFile(EmbeddedFile(resource->file));
+            const auto add = [&icon = entry->second](const QPixmap& image) { icon.addPixmap(image); };
+            ReadImages(resource->file, add);
             for (LPCTSTR image : resource->sizedImages)
-                entry->second.addFile(EmbeddedFile(image));
+                ReadImages(image, add);
         }
     }
     return entry->second;

@@ -33,9 +33,7 @@ int AfxWinMain(int argc, char** argv)
     // not read from the command line: only the environment chooses the platform.
     int qtArgc = argc > 0 ? 1 : 0;
     char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
-    // The window's updates during a run are small strips: a shared-memory image costs a round trip
-    // to the X server each, more than sending the strip's pixels. The user's own choice stands.
-    setenv("QT_XCB_NO_MITSHM", "1", 0);
+    framework::qt::ChoosePlatformSettings();
     // The desktop ties the window to the tool's desktop entry by this name (Wayland's app id).
     QGuiApplication::setDesktopFileName(OSTREL_APP_ID);
     QApplication application(qtArgc, qtArgv);

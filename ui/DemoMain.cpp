@@ -1,9 +1,12 @@
-// The demo build: a simulated Pelmark stands where the real HID devices would be, for the whole
-// program's life, so a whole run can be watched without hardware.
+// The demo's entry: a simulated Pelmark stands where the real HID devices would be, installed
+// before the application starts and kept until it has ended, so a whole run can be watched
+// without hardware.
 
 #include "HidHost.h"
+#include "Resources.h"
 #include "Script.h"
 #include "SimHost.h"
+#include "WinApp.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,8 +30,11 @@ std::shared_ptr<sim::SimHost> MakeDemoHost()
     return std::make_shared<sim::SimHost>(script);
 }
 
-// Installed during static initialisation and never taken back: the host's own slot may already be
-// gone when the program's static objects are destroyed.
-[[maybe_unused]] const bool g_demoDeviceAttached = (win32::InstallHidHost(MakeDemoHost()), true);
-
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    const win32::ScopedHidHost demoDevice(MakeDemoHost());
+    framework::AddResourceModule(g_ProgramResources);
+    return AfxWinMain(argc, argv);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The one line that follows a failed run's result on standard error: why it failed, and what
+// the user can do about it.
+
+#include "Interfaces.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Where the user stands, for advice on opening a Pelmark.
+struct Seat {
+    bool udevRuleInstalled = false;
+    bool overSsh = false;
+};
+
+Seat ThisSeat();
+
+// What the run saw go over the wire, for a time-out.
+struct RunWatch {
+    int barPercent = 0;                   // the progress bar, as it stands
+    std::optional<int> stoppedAtPercent;  // the image's share the Pelmark had taken when a write first failed
+    bool dataEndTaken = false;            // the Pelmark took the whole image and its end
+};
+
+// After "Device not found!!!": empty when there is nothing to add.
+std::string NotFoundDiagnosis(const std::vector<InterfaceEntry>& entries, const std::string& devicePath, const Seat& seat);
+// After a time-out.
+std::string TimedOutDiagnosis(const RunWatch& watch);
