@@ -523,6 +523,33 @@ TEST_F(PelmarkFlashTest, EveryJsonLineParsesAndTheLastHoldsTheResult)
     }
 }
 
+// A replay cut short by a write that differs still ends its JSON with the result, for a script
+// that reads nothing else.
+TEST_F(PelmarkFlashTest, AReplayThatPartsEndsItsJsonWithTheResult)
+{
+    std::vector<std::string> lines = Flash("--simulate --virtual-time").log;
+    ASSERT_GT(lines.size(), 1u);
+    ChangeByte(lines, 1, kCommandByte);
+    const auto recording = m_dir / "recording";
+    {
+        std::ofstream out(recording);
+        for (const std::string& line : lines)
+            out << line << '\n';
+    }
+    const FlashRun run = Flash("--json --simulate=replay=" + recording.string() + " --virtual-time", false);
+    EXPECT_EQ(run.status, EXIT_DIVERGED) << run.err;
+    EXPECT_NE(run.err.find("pelmark-flash: replay: report 1 "), std::string::npos) << run.err;
+    std::istringstream out(run.out);
+    std::string line, last;
+    while (std::getline(out, line))
+        last = line;
+    std::vector<std::pair<std::string, std::string>> fields;
+    ASSERT_TRUE(ParseFlatJson(last, fields)) << run.out;
+    ASSERT_GE(fields.size(), 2u) << last;
+    EXPECT_EQ(fields[0], std::make_pair(std::string("event"), std::string("result")));
+    EXPECT_EQ(fields[1], std::make_pair(std::string("status"), std::to_string(EXIT_DIVERGED)));
+}
+
 // pelmark-flash started with its log on a FIFO: it stops, mid-image, once the FIFO is full, and
 // goes on only as the test reads; so a signal sent after the first lines lands in the data phase.
 class SignalTest : public PelmarkFlashTest {
