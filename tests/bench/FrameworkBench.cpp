@@ -3,7 +3,8 @@
 //   build/default/tests/bench/framework_bench [--benchmark_filter=...]
 
 #include "QtBackend.h"
-#include "TestPanelDialog.h"
+#include "ScriptedDialog.h"
+#include "UploadDlg.h"
 #include "resource.h"
 
 #include <QApplication>
@@ -17,7 +18,8 @@
 
 namespace {
 
-TestPanelDialog* g_panel = nullptr;
+Scripted<CUploadDlg>* g_panel = nullptr;
+CWnd* g_progress = nullptr;
 // The first nineteen dots have consecutive ids.
 constexpr int LEDS = IDC_LED_18 - IDC_LED_0 + 1;
 constexpr int PROGRESS_STEPS = 91;
@@ -28,7 +30,7 @@ void MoveOn(int tick)
 {
     g_panel->GetDlgItem(IDC_LED_0 + tick % LEDS)->ShowWindow(SW_HIDE);
     g_panel->GetDlgItem(IDC_LED_0 + (tick + 1) % LEDS)->ShowWindow(SW_SHOW);
-    g_panel->m_progress.SendMessage(PBM_SETPOS, static_cast<WPARAM>(tick % PROGRESS_STEPS));
+    g_progress->SendMessage(PBM_SETPOS, static_cast<WPARAM>(tick % PROGRESS_STEPS));
 }
 
 // ... and the main window repainted: the four window calls of a data report.
@@ -51,7 +53,7 @@ void BM_WorkerSetPos(benchmark::State& state)
 {
     int i = 0;
     for (auto _ : state)
-        g_panel->m_progress.SendMessage(PBM_SETPOS, static_cast<WPARAM>(++i % 101));
+        g_progress->SendMessage(PBM_SETPOS, static_cast<WPARAM>(++i % 101));
 }
 BENCHMARK(BM_WorkerSetPos);
 
@@ -96,10 +98,11 @@ int main(int argc, char** argv)
     framework::qt::QtBackend backend;
     const framework::ScopedResourceModule resources(g_ProgramResources);
 
-    TestPanelDialog panel;
+    Scripted<CUploadDlg> panel;
     g_panel = &panel;
     std::thread worker;
-    panel.script = [&worker](ScriptedDialog& dialog) {
+    panel.script = [&worker](Scripted<CUploadDlg>& dialog) {
+        g_progress = dialog.GetDlgItem(IDC_PROGRESS);
         worker = std::thread([&dialog] {
             benchmark::RunSpecifiedBenchmarks();
             dialog.EndDialog(IDOK);

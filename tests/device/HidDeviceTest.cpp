@@ -1,4 +1,5 @@
-#include "SlotWorld.h"
+#include "HidDevice.h"
+#include "SimWorld.h"
 
 #include "UploadMessages.h"
 
@@ -43,7 +44,7 @@ void WriteMessage(CHidDevice& slot, std::uint8_t command)
     slot.WriteReport(report.data());
 }
 
-std::vector<std::size_t> ReportsTaken(SlotWorld& world)
+std::vector<std::size_t> ReportsTaken(SimWorld& world)
 {
     std::vector<std::size_t> taken;
     for (std::size_t i = 0; i < world.Host().DeviceCount(); ++i)
@@ -54,12 +55,12 @@ std::vector<std::size_t> ReportsTaken(SlotWorld& world)
 struct SlotCase {
     const char* name;
     std::vector<sim::DeviceScript> devices;
-    std::function<void(SlotWorld&, CHidDevice&)> act;
+    std::function<void(SimWorld&, CHidDevice&)> act;
     bool openAfter;
     long long elapsedMs;
     std::vector<std::size_t> reportsTaken;  // by each device, in enumeration order
     std::size_t boxes = 0;
-    std::function<void(SlotWorld&, CHidDevice&)> alsoCheck = nullptr;
+    std::function<void(SimWorld&, CHidDevice&)> alsoCheck = nullptr;
     friend void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -68,7 +69,7 @@ class SlotEdgeCases : public ::testing::TestWithParam<SlotCase> {};
 TEST_P(SlotEdgeCases, Behave)
 {
     const SlotCase& c = GetParam();
-    SlotWorld world(c.devices);
+    SimWorld world(c.devices);
     CHidDevice slot;
     c.act(world, slot);
     EXPECT_EQ(slot.IsOpen(), c.openAfter);
@@ -84,7 +85,7 @@ TEST_P(SlotEdgeCases, Behave)
 
 // Opens slot 0 and sends what a device answers a status query after (begin, data end, query):
 // the device that takes them is the one opened.
-void OpenAndQuery(SlotWorld&, CHidDevice& slot)
+void OpenAndQuery(SimWorld&, CHidDevice& slot)
 {
     ASSERT_TRUE(slot.Open(0));
     for (const std::uint8_t command : {CMD_BEGIN, CMD_DATA_END, CMD_QUERY_STATUS})
@@ -92,7 +93,7 @@ void OpenAndQuery(SlotWorld&, CHidDevice& slot)
 }
 
 // The device is passed over with everything released, and the search goes on to the next.
-void SkippedThenNextOpened(SlotWorld& world, CHidDevice& slot)
+void SkippedThenNextOpened(SimWorld& world, CHidDevice& slot)
 {
     EXPECT_EQ(world.Device(0).OpenHandles(), 0u);
     EXPECT_EQ(world.Device(1).OpenHandles(), 2u);
@@ -103,17 +104,17 @@ void SkippedThenNextOpened(SlotWorld& world, CHidDevice& slot)
 INSTANTIATE_TEST_SUITE_P(
     Table, SlotEdgeCases,
     ::testing::Values(
-        SlotCase{"NoDeviceFailsWithoutPause", {}, [](SlotWorld&, CHidDevice& slot) { EXPECT_FALSE(slot.Open(0)); },
+        SlotCase{"NoDeviceFailsWithoutPause", {}, [](SimWorld&, CHidDevice& slot) { EXPECT_FALSE(slot.Open(0)); },
                  false, 0, {}},
-        SlotCase{"OpenPausesAndTellsLengths", {Pelmark()}, [](SlotWorld&, CHidDevice& slot) { EXPECT_TRUE(slot.Open(0)); },
+        SlotCase{"OpenPausesAndTellsLengths", {Pelmark()}, [](SimWorld&, CHidDevice& slot) { EXPECT_TRUE(slot.Open(0)); },
                  true, 100, {0}, 0,
-                 [](SlotWorld& world, CHidDevice& slot) {
+                 [](SimWorld& world, CHidDevice& slot) {
                      EXPECT_EQ(slot.OutputReportByteLength(), 65);
                      EXPECT_EQ(slot.InputReportByteLength(), 65);
                      EXPECT_EQ(world.Device(0).OpenHandles(), 2u);
                  }},
         SlotCase{"FirstMatchWinsWhateverTheIndex", {Pelmark(), Pelmark()},
-                 [](SlotWorld&, CHidDevice& slot) {
+                 [](SimWorld&, CHidDevice& slot) {
                      for (const int index : {0, 5, MAX_HID_DEVICES - 1}) {
                          ASSERT_TRUE(slot.Open(index));
                          WriteMessage(slot, CMD_QUERY_STATUS);
@@ -123,22 +124,22 @@ INSTANTIATE_TEST_SUITE_P(
         SlotCase{"OtherVendorOrProductSkipped",
                  {With([](auto& d) { d.productId = 0x0005; }), With([](auto& d) { d.vendorId = 0x1221; }), Pelmark()},
                  OpenAndQuery, true, 100, {0, 0, 3}, 0,
-                 [](SlotWorld& world, CHidDevice&) {
+                 [](SimWorld& world, CHidDevice&) {
                      EXPECT_EQ(world.Device(0).OpenHandles(), 0u);
                      EXPECT_EQ(world.Device(1).OpenHandles(), 0u);
                  }},
         SlotCase{"OpenOnOpenSlotClosesAndSearchesAgain", {Pelmark()},
-                 [](SlotWorld&, CHidDevice& slot) {
+                 [](SimWorld&, CHidDevice& slot) {
                      ASSERT_TRUE(slot.Open(0));
                      EXPECT_TRUE(slot.Open(0));
                  },
                  true, 300, {0}, 0,
-                 [](SlotWorld& world, CHidDevice&) {
+                 [](SimWorld& world, CHidDevice&) {
                      EXPECT_EQ(world.Device(0).Opens(), 4u);
                      EXPECT_EQ(world.Device(0).OpenHandles(), 2u);
                  }},
         SlotCase{"OpenAgainEndsClosedWhenTheDeviceWentAway", {Pelmark()},
-                 [](SlotWorld& world, CHidDevice& slot) {
+                 [](SimWorld& world, CHidDevice& slot) {
                      ASSERT_TRUE(slot.Open(0));
                      world.Device(0).Unplug();
                      EXPECT_FALSE(slot.Open(0));
@@ -146,31 +147,31 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false, 200, {0}},
         SlotCase{"WriteOnClosedSlotDoesNothing", {Pelmark()},
-                 [](SlotWorld&, CHidDevice& slot) { WriteMessage(slot, CMD_QUERY_STATUS); }, false, 0, {0}},
-        SlotCase{"CloseOnClosedSlotOnlyPauses", {Pelmark()}, [](SlotWorld&, CHidDevice& slot) { slot.Close(); }, false,
-                 100, {0}, 0, [](SlotWorld& world, CHidDevice&) { EXPECT_EQ(world.Device(0).Opens(), 0u); }},
+                 [](SimWorld&, CHidDevice& slot) { WriteMessage(slot, CMD_QUERY_STATUS); }, false, 0, {0}},
+        SlotCase{"CloseOnClosedSlotOnlyPauses", {Pelmark()}, [](SimWorld&, CHidDevice& slot) { slot.Close(); }, false,
+                 100, {0}, 0, [](SimWorld& world, CHidDevice&) { EXPECT_EQ(world.Device(0).Opens(), 0u); }},
         SlotCase{"CloseReleasesEverything", {Pelmark()},
-                 [](SlotWorld&, CHidDevice& slot) {
+                 [](SimWorld&, CHidDevice& slot) {
                      ASSERT_TRUE(slot.Open(0));
                      slot.Close();
                  },
                  false, 200, {0}, 0,
-                 [](SlotWorld& world, CHidDevice& slot) {
+                 [](SimWorld& world, CHidDevice& slot) {
                      EXPECT_EQ(world.Device(0).OpenHandles(), 0u);
                      EXPECT_EQ(win32::OpenHandleCount(), 0u);
                      EXPECT_EQ(slot.OutputReportByteLength(), 0);
                  }},
         SlotCase{"SilentDeviceTimesOutWithTheBox", {With([](auto& d) { d.silent = true; })},
-                 [](SlotWorld& world, CHidDevice& slot) {
+                 [](SimWorld& world, CHidDevice& slot) {
                      OpenAndQuery(world, slot);
                      Bytes buffer = ReportBuffer(slot, 0x5A);
                      slot.ReadReport(buffer.data());
                      EXPECT_EQ(buffer, ReportBuffer(slot, 0x5A)) << "the buffer keeps the caller's content";
-                     EXPECT_EQ(world.Boxes(), (std::vector<ShownBox>{{"USB Connection Timed Out", 600}}));
+                     EXPECT_EQ(world.ShownBoxes(), (std::vector<ShownBox>{{"USB Connection Timed Out", 600}}));
                  },
                  true, 620, {3}, 1},
         SlotCase{"WaitingReportDeliveredAtOnce", {Pelmark()},
-                 [](SlotWorld& world, CHidDevice& slot) {
+                 [](SimWorld& world, CHidDevice& slot) {
                      OpenAndQuery(world, slot);
                      Bytes buffer = ReportBuffer(slot, 0x00);
                      slot.ReadReport(buffer.data());
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  true, 100, {3}},
         SlotCase{"ReplyComesAfterTheDevicesReportTime", {With([](auto& d) { d.reportTime = std::chrono::milliseconds(1); })},
-                 [](SlotWorld& world, CHidDevice& slot) {
+                 [](SimWorld& world, CHidDevice& slot) {
                      OpenAndQuery(world, slot);
                      Bytes buffer = ReportBuffer(slot, 0x00);
                      slot.ReadReport(buffer.data());
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  true, 104, {3}},
         SlotCase{"ReadFromAVanishedDeviceTimesOut", {With([](auto& d) { d.unplugAfter = 3; })},
-                 [](SlotWorld& world, CHidDevice& slot) {
+                 [](SimWorld& world, CHidDevice& slot) {
                      OpenAndQuery(world, slot);
                      Bytes buffer = ReportBuffer(slot, 0x5A);
                      slot.ReadReport(buffer.data());
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A lost report breaks the connection: the later writes fail at once, without reaching
         // the device.
         SlotCase{"RefusedWriteDoesNotWait", {With([](auto& d) { d.refuseWritesAfter = 0; })},
-                 [](SlotWorld& world, CHidDevice& slot) {
+                 [](SimWorld& world, CHidDevice& slot) {
                      OpenAndQuery(world, slot);
                      WriteMessage(slot, CMD_QUERY_STATUS);
                      EXPECT_EQ(world.Device(0).RefusedWrites(), 1u);
@@ -205,9 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
                  true, 100, {0}},
         SlotCase{"StalledWriteEndsWhenTheKernelGivesUp", {With([](auto& d) { d.stallWritesAfter = 0; })},
                  OpenAndQuery, true, 5100, {0}, 0,
-                 [](SlotWorld& world, CHidDevice&) { EXPECT_EQ(world.Device(0).StalledWrites(), 1u); }},
+                 [](SimWorld& world, CHidDevice&) { EXPECT_EQ(world.Device(0).StalledWrites(), 1u); }},
         SlotCase{"ReadAfterALostReportFailsAtOnce", {With([](auto& d) { d.refuseWritesAfter = 3; })},
-                 [](SlotWorld& world, CHidDevice& slot) {
+                 [](SimWorld& world, CHidDevice& slot) {
                      OpenAndQuery(world, slot);
                      WriteMessage(slot, CMD_QUERY_STATUS);
                      // Not even the reply to the query taken before the loss is delivered.
@@ -233,14 +234,14 @@ INSTANTIATE_TEST_SUITE_P(
                   Pelmark()},
                  OpenAndQuery, true, 100, {3, 0}},
         SlotCase{"NoEventSkippedAndTheSearchGoesOn", {Pelmark(), Pelmark()},
-                 [](SlotWorld&, CHidDevice& slot) {
+                 [](SimWorld&, CHidDevice& slot) {
                      // The set and two handles fit; the event does not.
                      const std::size_t previous = win32::SetHandleLimit(3);
                      EXPECT_FALSE(slot.Open(0));
                      win32::SetHandleLimit(previous);
                  },
                  false, 0, {0, 0}, 0,
-                 [](SlotWorld& world, CHidDevice&) {
+                 [](SimWorld& world, CHidDevice&) {
                      EXPECT_EQ(world.Device(0).Opens(), 2u);
                      EXPECT_EQ(world.Device(1).Opens(), 2u);
                  }}),
@@ -253,7 +254,7 @@ class SlotWriteLength : public ::testing::TestWithParam<std::uint16_t> {};
 
 TEST_P(SlotWriteLength, IsTheOutputReportLength)
 {
-    SlotWorld world({With([](auto& d) { d.inputReportBytes = d.outputReportBytes = GetParam(); })});
+    SimWorld world({With([](auto& d) { d.inputReportBytes = d.outputReportBytes = GetParam(); })});
     CHidDevice slot;
     ASSERT_TRUE(slot.Open(0));
     ASSERT_EQ(slot.OutputReportByteLength(), GetParam());
@@ -281,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, SlotWriteLength, ::testing::Values(65, 4096));
 // The upload runs on a worker thread while the test thread only waits for it to end.
 TEST(SlotOnWorkerThread, KeepsExactVirtualTimes)
 {
-    SlotWorld world({With([](auto& d) { d.silent = true; })});
+    SimWorld world({With([](auto& d) { d.silent = true; })});
     std::thread worker([&] {
         CHidDevice slot;
         ASSERT_TRUE(slot.Open(0));
@@ -299,7 +300,7 @@ TEST(SlotOnWorkerThread, KeepsExactVirtualTimes)
 
 TEST(HidDeviceSlot, APelmarkThatAnotherRunHoldsDoesNotOpen)
 {
-    SlotWorld world({Pelmark()});
+    SimWorld world({Pelmark()});
     CHidDevice first;
     ASSERT_TRUE(first.Open(0));
     EXPECT_TRUE(world.Device(0).Claimed());

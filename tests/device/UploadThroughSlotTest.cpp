@@ -1,6 +1,6 @@
 // The whole road of an upload's reports: slot, our Windows layer, the in-process host, the model.
 
-#include "SlotWorld.h"
+#include "SimWorld.h"
 #include "StreamImage.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ TEST(UploadThroughSlot, DeviceRebuildsTheImageInOrder)
 {
     sim::DeviceScript script;
     script.flashAfterQueries = 2;
-    SlotWorld world({script});
+    SimWorld world({script});
     const auto image = TestImage(3000, 6);  // a boot section of 18 bytes: one short chunk
 
     CHidDevice slot;
@@ -42,7 +42,7 @@ TEST(UploadThroughSlot, SilentDeviceShowsTheBoxForEveryQuery)
 {
     sim::DeviceScript script;
     script.silent = true;
-    SlotWorld world({script});
+    SimWorld world({script});
     CHidDevice slot;
     ASSERT_TRUE(slot.Open(0));
     EXPECT_FALSE(StreamImage(slot, TestImage(300, 6)));

@@ -1,42 +1,18 @@
 #include "UploadWorld.h"
 
-namespace {
-constexpr UINT WM_RUN_SCRIPT = WM_APP + 1;
-constexpr RECT kProgressRect = {0, 431 - 18, 800, 431};
-}  // namespace
-
-BEGIN_MESSAGE_MAP(PanelDialog, CDialog)
-ON_MESSAGE(WM_RUN_SCRIPT, &PanelDialog::OnRunScript)
-END_MESSAGE_MAP()
-
 BOOL PanelDialog::OnInitDialog()
 {
-    CDialog::OnInitDialog();
-    m_progress.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | PBS_SMOOTH, kProgressRect, this, IDC_PROGRESS);
+    BarDialog::OnInitDialog();
     StatusPanel::InitStatusPanel(this);
     // The panel is the process's: whatever an earlier dialog of this test process left it in,
     // burning is always entered, and idle then is too.
     StatusPanel::SetPanelState(PANEL_BURNING);
     StatusPanel::SetPanelState(PANEL_IDLE);
-    m_progress.SetRange(0, 100);
-    m_progress.SetPos(0);
-    PostMessage(WM_RUN_SCRIPT);
     return TRUE;
 }
 
-LRESULT PanelDialog::OnRunScript(WPARAM, LPARAM)
+UploadWorld::UploadWorld(const std::vector<sim::DeviceScript>& devices) : SimWorld(devices)
 {
-    if (script)
-        script();
-    EndDialog(IDOK);
-    return 0;
-}
-
-UploadWorld::UploadWorld(const std::vector<sim::DeviceScript>& devices)
-    : m_host(std::make_shared<sim::SimHost>()), m_useHost(m_host), m_useClock(m_clock)
-{
-    for (const auto& device : devices)
-        m_host->Attach(device);
     m_backend.SetObserver(this);
 }
 
@@ -49,7 +25,10 @@ void UploadWorld::Run(const std::function<void(CFirmwareUploader&, PanelDialog&)
     uploader.SelectDevice(0);
     if (withProgress)
         uploader.SetProgressCtrl(&dialog.m_progress);
-    dialog.script = [&] { body(uploader, dialog); };
+    dialog.script = [&](ScriptedDialog&) {
+        body(uploader, dialog);
+        dialog.EndDialog(IDOK);
+    };
     m_dialog = &dialog;
     dialog.DoModal();
     m_dialog = nullptr;
@@ -60,11 +39,6 @@ std::int32_t UploadWorld::Upload(bool withProgress)
     std::int32_t result = -1;
     Run([&](CFirmwareUploader& uploader, PanelDialog&) { result = uploader.Run(); }, withProgress);
     return result;
-}
-
-long long UploadWorld::NowMs() const
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.Now()).count();
 }
 
 std::vector<Seen> UploadWorld::SeenSince(std::size_t first) const
@@ -80,15 +54,6 @@ std::vector<int> UploadWorld::ProgressPositions() const
         if (seen.what.starts_with("progress "))
             positions.push_back(std::stoi(seen.what.substr(9)));
     return positions;
-}
-
-std::vector<std::string> UploadWorld::Boxes() const
-{
-    std::vector<std::string> boxes;
-    for (const Seen& seen : SeenSince())
-        if (seen.what.starts_with("box "))
-            boxes.push_back(seen.what.substr(4));
-    return boxes;
 }
 
 void UploadWorld::WindowChanged(HWND window, UINT changes)
@@ -108,11 +73,7 @@ void UploadWorld::WindowChanged(HWND window, UINT changes)
     }
 }
 
-int UploadWorld::MessageBox(LPCTSTR text, UINT)
-{
-    Record(std::string("box ") + text);
-    return IDOK;
-}
+void UploadWorld::BoxShown(const std::string& text) { Record("box " + text); }
 
 void UploadWorld::Record(std::string what)
 {

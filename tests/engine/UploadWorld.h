@@ -1,38 +1,27 @@
 #pragma once
-// What an upload test runs in: the headless window system with the program's resources, a panel
-// dialog made from the main window's template (status images, LEDs, a progress bar), simulated
-// devices on the in-process host, the virtual clock, and a record of what a user would have seen.
+// What an upload test runs in: the simulated world, the headless window system with the
+// program's resources, a panel dialog made from the main window's template (status images, LEDs,
+// a progress bar), and a record of what a user would have seen.
 
 #include "FirmwareUploader.h"
 #include "StatusPanel.h"
 
 #include "Framework.h"
 #include "HeadlessBackend.h"
+#include "ScriptedDialog.h"
+#include "SimWorld.h"
 #include "resource.h"
 
-#include "Clock.h"
-#include "SimHost.h"
-
-#include <chrono>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 // The main window's template with the controls the upload drives, bound as the main window binds
-// them; `script` runs inside its modal loop.
-class PanelDialog : public CDialog {
-public:
-    PanelDialog() : CDialog(IDD_UPLOAD_DIALOG) {}
-
-    CProgressCtrl m_progress;
-    std::function<void()> script;
-
+// them.
+class PanelDialog : public BarDialog {
 protected:
     BOOL OnInitDialog() override;
-    LRESULT OnRunScript(WPARAM, LPARAM);
-    DECLARE_MESSAGE_MAP()
 };
 
 // One thing a user would have seen change.
@@ -41,7 +30,14 @@ struct Seen {
     std::string what;  // "progress N", "image ID", "led N", "repaint", "box TEXT"
 };
 
-class UploadWorld : public framework::headless::Observer {
+// The window system comes first, so the world's message boxes stand over the backend's.
+class HeadlessWindows {
+protected:
+    framework::ScopedResourceModule m_resources{g_ProgramResources};
+    framework::headless::HeadlessBackend m_backend;
+};
+
+class UploadWorld : private HeadlessWindows, public SimWorld, public framework::headless::Observer {
 public:
     explicit UploadWorld(const std::vector<sim::DeviceScript>& devices = {sim::DeviceScript{}});
     ~UploadWorld() override;
@@ -51,25 +47,19 @@ public:
     // One upload; its result.
     std::int32_t Upload(bool withProgress = true);
 
-    sim::PelmarkModel Model(std::size_t device = 0) { return m_host->Device(device).Model(); }
-    long long NowMs() const;
+    sim::PelmarkModel Model(std::size_t device = 0) { return Device(device).Model(); }
     std::vector<Seen> SeenSince(std::size_t first = 0) const;
     std::vector<int> ProgressPositions() const;
-    std::vector<std::string> Boxes() const;
 
     // Observer
     void WindowChanged(HWND window, UINT changes) override;
-    int MessageBox(LPCTSTR text, UINT type) override;
+
+protected:
+    void BoxShown(const std::string& text) override;
 
 private:
     void Record(std::string what);
 
-    framework::ScopedResourceModule m_resources{g_ProgramResources};
-    framework::headless::HeadlessBackend m_backend;
-    std::shared_ptr<sim::SimHost> m_host;
-    win32::ScopedHidHost m_useHost;
-    mutable win32::VirtualClock m_clock;
-    win32::ScopedClock m_useClock;
     PanelDialog* m_dialog = nullptr;
     mutable std::mutex m_mutex;
     std::vector<Seen> m_seen;

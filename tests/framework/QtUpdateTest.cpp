@@ -37,9 +37,9 @@ class QtUpdateTest : public QtFixture {};
 
 TEST_F(QtUpdateTest, WorkerCallsKeepTheGuiTimerGoingAndEndWithTheLastStateOnScreen)
 {
-    TestPanelDialog dialog;
+    BarDialog dialog;
     dialog.script = [](ScriptedDialog& d) {
-        auto& panel = static_cast<TestPanelDialog&>(d);
+        auto& panel = static_cast<BarDialog&>(d);
         QWidget* window = WidgetOf(panel);
         ASSERT_TRUE(WaitUntil([window] { return window->isVisible(); }));
         CWnd* led = panel.GetDlgItem(IDC_LED_7);

@@ -11,10 +11,10 @@ using namespace framework::headless;
 class WindowStateTest : public HeadlessFixture {
 protected:
     // Runs `work` on a worker while the panel is up; the worker's checks run there too.
-    void OnWorker(std::function<void(TestPanelDialog&)> work)
+    void OnWorker(std::function<void(BarDialog&)> work)
     {
         m_dialog.script = [work](ScriptedDialog& d) {
-            auto& panel = static_cast<TestPanelDialog&>(d);
+            auto& panel = static_cast<BarDialog&>(d);
             std::thread worker([&panel, work] { work(panel); });
             worker.join();
             panel.EndDialog(IDCANCEL);
@@ -22,7 +22,7 @@ protected:
         m_dialog.DoModal();
     }
 
-    TestPanelDialog m_dialog;
+    BarDialog m_dialog;
 };
 
 TEST_F(WindowStateTest, WorkerCallsAreSeenAtOnceOnEveryThread)
@@ -32,7 +32,7 @@ TEST_F(WindowStateTest, WorkerCallsAreSeenAtOnceOnEveryThread)
         int shown;
     } steps[] = {{0, 0}, {45, 45}, {100, 100}, {150, 100}, {-5, 0}};
     m_dialog.script = [&steps](ScriptedDialog& d) {
-        auto& panel = static_cast<TestPanelDialog&>(d);
+        auto& panel = static_cast<BarDialog&>(d);
         CWnd* lcd = panel.GetDlgItem(IDC_LCD_SENDING);
         for (const auto& step : steps) {
             std::thread worker([&] {
@@ -55,7 +55,7 @@ TEST_F(WindowStateTest, BackendHearsOfEachChangeOnceOnTheThreadThatMadeIt)
 {
     HWND lcd = nullptr;
     std::thread::id workerThread;
-    OnWorker([&](TestPanelDialog& panel) {
+    OnWorker([&](BarDialog& panel) {
         workerThread = std::this_thread::get_id();
         lcd = panel.GetDlgItem(IDC_LCD_DONE)->m_hWnd;
         ::ShowWindow(lcd, SW_HIDE);
@@ -85,7 +85,7 @@ TEST_F(WindowStateTest, BackendHearsOfEachChangeOnceOnTheThreadThatMadeIt)
 
 TEST_F(WindowStateTest, ChildOfAHiddenWindowIsNotVisible)
 {
-    OnWorker([](TestPanelDialog& panel) {
+    OnWorker([](BarDialog& panel) {
         CWnd* picture = panel.GetDlgItem(IDC_PANEL_PICTURE);
         panel.ShowWindow(SW_HIDE);
         EXPECT_FALSE(picture->IsWindowVisible());
@@ -97,7 +97,7 @@ TEST_F(WindowStateTest, ChildOfAHiddenWindowIsNotVisible)
 
 TEST_F(WindowStateTest, ProgressRangeKeepsThePositionInside)
 {
-    OnWorker([](TestPanelDialog& panel) {
+    OnWorker([](BarDialog& panel) {
         panel.m_progress.SetPos(80);
         panel.m_progress.SetRange(0, 50);
         EXPECT_EQ(panel.m_progress.GetPos(), 50);

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -118,6 +119,7 @@ struct Scenario {
     int queries;   // -1: not checked
     int finishes;  // -1: not checked
     int timeouts;  // -1: not checked
+    friend void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 };
 
 const Scenario kScenarios[] = {

@@ -1,5 +1,5 @@
-// A whole run on screen: Start clicked, the window closed mid-run, the real completion box
-// clicked away, and only then the window gone.
+// Whole runs on screen: each ending's real box; Start clicked, the window closed mid-run, the real
+// completion box clicked away, and only then the window gone.
 
 #include "QtFixture.h"
 #include "RunWorld.h"
@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QWindow>
+
+#include <optional>
 
 using framework::qt::WidgetOf;
 
@@ -56,24 +58,54 @@ TEST_F(QtRunTest, CloseDuringARunEndsTheWindowOnceItsBoxIsDismissed)
     EXPECT_TRUE(m_world.Host().Device(0).Model().Matches({g_FirmwareImage, FIRMWARE_IMAGE_SIZE}));
 }
 
-TEST_F(QtRunTest, TestImageBuildShowsOneBoxForAPelmarkOnTheSystemHostAndSendsNothing)
+// Each ending of a run from the Start switch on screen: its one real box, which OK dismisses,
+// leaving the window ready for the next click. A test-image build at a Pelmark on the system's
+// host sends it nothing and counts no run.
+class QtRunEnding : public QtFixture {
+protected:
+    CWinApp m_app;
+};
+
+TEST_F(QtRunEnding, ShowsItsOneBoxWhichOkDismisses)
 {
     ASSERT_TRUE(g_FirmwareIsTestImage);
-    SystemPelmark pelmark;
-    m_world.showBoxes = true;
-    m_dialog.script = [&](ScriptedUploadDlg& d) {
-        QWidget* window = WidgetOf(d);
-        ASSERT_TRUE(WaitUntil([window] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
-        QTest::mouseClick(WidgetOf(*d.GetDlgItem(IDC_START_BUTTON)), Qt::LeftButton);
-        QMessageBox* box = nullptr;
-        ASSERT_TRUE(WaitUntil([&box] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr; }));
-        EXPECT_EQ(box->text(), RUN_TEST_IMAGE_REFUSED_TEXT);
-        box->button(QMessageBox::Ok)->click();
-        EXPECT_TRUE(WaitUntil([] { return g_Busy.load() == 0; })) << "ready for the next click";
-        window->close();
+    const struct {
+        const char* name;
+        const char* script;
+        bool systemPelmark;
+        const char* text;
+    } endings[] = {
+        {"success", FLASHING_DEVICE, false, RUN_SUCCEEDED_TEXT},
+        {"time-out", "wrong-status", false, RUN_TIMED_OUT_TEXT},
+        {"not found", "absent", false, RUN_NOT_FOUND_TEXT},
+        {"refused", FLASHING_DEVICE, true, RUN_TEST_IMAGE_REFUSED_TEXT},
     };
-    m_dialog.DoModal();
-    EXPECT_EQ(m_world.Boxes(), std::vector<std::string>{RUN_TEST_IMAGE_REFUSED_TEXT});
-    EXPECT_EQ(pelmark.BytesWritten(), 0u);
-    EXPECT_EQ(g_RunsStarted, 0);
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        RunWorld world(ending.script);
+        world.showBoxes = true;
+        std::optional<SystemPelmark> pelmark;
+        if (ending.systemPelmark)
+            pelmark.emplace();
+        ScriptedUploadDlg dialog;
+        m_app.m_pMainWnd = &dialog;
+        dialog.script = [&](ScriptedUploadDlg& d) {
+            QWidget* window = WidgetOf(d);
+            ASSERT_TRUE(WaitUntil([window] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+            QTest::mouseClick(WidgetOf(*d.GetDlgItem(IDC_START_BUTTON)), Qt::LeftButton);
+            QMessageBox* box = nullptr;
+            ASSERT_TRUE(WaitUntil([&box] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr; }));
+            EXPECT_EQ(box->text(), ending.text);
+            box->button(QMessageBox::Ok)->click();
+            EXPECT_TRUE(WaitUntil([] { return g_Busy.load() == 0; })) << "ready for the next click";
+            window->close();
+        };
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        m_app.m_pMainWnd = nullptr;
+        EXPECT_EQ(world.Boxes(), std::vector<std::string>{ending.text});
+        if (pelmark) {
+            EXPECT_EQ(pelmark->BytesWritten(), 0u);
+            EXPECT_EQ(g_RunsStarted, 0);
+        }
+    }
 }

@@ -1,10 +1,11 @@
-// The main window on screen, driven with Qt's own input: its state at start, Enter, Esc, the close
-// box and the Exit switch, the switches' pressed images, the three tooltips, and the About box
-// from the system menu.
+// The main window on screen, driven with Qt's own input: its state at start and its place, Enter,
+// Esc, the close box and the Exit switch, the switches' pressed images and clicks, the three
+// tooltips, and the system menu as the window's context menu with the About box.
 
 #include "QtFixture.h"
 #include "RunWorld.h"
 
+#include "RunControl.h"
 #include "resource.h"
 
 #include <QAbstractButton>
@@ -29,6 +30,25 @@ constexpr int LED_CONTROLS[] = {IDC_LED_0,  IDC_LED_1,  IDC_LED_2,  IDC_LED_3,  
                                 IDC_LED_14, IDC_LED_15, IDC_LED_16, IDC_LED_17, IDC_LED_18, IDC_LED_19};
 
 QPoint CentreOf(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+
+// The popup menu once it is open; nullptr if none opens.
+QMenu* OpenedMenu()
+{
+    QMenu* menu = nullptr;
+    WaitUntil([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+    return menu;
+}
+
+// The modal box over `owner` once it is on screen; nullptr if none shows.
+QWidget* ShownBoxOver(CWnd& owner)
+{
+    QWidget* box = nullptr;
+    WaitUntil([&box, &owner] {
+        box = QApplication::activeModalWidget();
+        return box && box != WidgetOf(owner) && box->windowHandle() && box->windowHandle()->isExposed();
+    });
+    return box;
+}
 
 }  // namespace
 
@@ -76,23 +96,25 @@ TEST_F(QtUploadDlgTest, EnterDoesNothingEscTheCloseBoxAndTheExitSwitchClose)
         const char* name;
         std::function<void(ScriptedUploadDlg&, QWindow*)> action;
         INT_PTR result;
+        int okCalls;
     } endings[] = {
-        {"Esc", [](ScriptedUploadDlg&, QWindow* w) { QTest::keyClick(w, Qt::Key_Escape); }, IDCANCEL},
+        {"Esc", [](ScriptedUploadDlg&, QWindow* w) { QTest::keyClick(w, Qt::Key_Escape); }, IDCANCEL, 0},
         {"Enter, then Esc",
          [](ScriptedUploadDlg& d, QWindow* w) {
              QTest::keyClick(w, Qt::Key_Return);
              EXPECT_TRUE(d.IsWindowVisible()) << "Enter leaves the window up";
              QTest::keyClick(w, Qt::Key_Escape);
          },
-         IDCANCEL},
-        {"close box", [](ScriptedUploadDlg& d, QWindow*) { WidgetOf(d)->close(); }, IDCANCEL},
-        {"Exit switch", [](ScriptedUploadDlg&, QWindow* w) { QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(EXIT_SWITCH_RECT)); }, IDOK},
+         IDCANCEL, 1},
+        {"close box", [](ScriptedUploadDlg& d, QWindow*) { WidgetOf(d)->close(); }, IDCANCEL, 0},
+        {"Exit switch", [](ScriptedUploadDlg&, QWindow* w) { QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(EXIT_SWITCH_RECT)); }, IDOK, 0},
     };
     for (const auto& ending : endings) {
         SCOPED_TRACE(ending.name);
-        ScriptedUploadDlg dialog;
+        CountingUploadDlg dialog;
         dialog.script = [&ending](ScriptedUploadDlg& d) { ending.action(d, Shown(d.m_hWnd)); };
         EXPECT_EQ(dialog.DoModal(), ending.result);
+        EXPECT_EQ(dialog.m_okCalls, ending.okCalls);
     }
     EXPECT_EQ(m_world.WorkersStarted(), 0) << "Enter starts nothing";
 }
@@ -117,6 +139,32 @@ TEST_F(QtUploadDlgTest, SwitchShowsItsPressedImageWhileHeld)
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(m_world.WorkersStarted(), 0);
+}
+
+TEST_F(QtUploadDlgTest, SwitchClicksOnReleaseAndOnSpaceWhenFocused)
+{
+    // A click on Start that reaches the window says so in the one box of a worker refused.
+    m_world.refuseWorkers = true;
+    const INT_PTR result = Run([this](ScriptedUploadDlg& d, QWindow* w) {
+        EXPECT_TRUE(WaitUntil([&d] { return Shows(d, START_SWITCH_RECT, IDB_BOOST_UP); }));
+        QTest::mousePress(w, Qt::LeftButton, {}, CentreOf(START_SWITCH_RECT));
+        EXPECT_TRUE(WaitUntil([&d] { return Shows(d, START_SWITCH_RECT, IDB_BOOST_DOWN); })) << "pressed";
+        QTest::mouseRelease(w, Qt::LeftButton, {}, CentreOf(START_SWITCH_RECT));
+        EXPECT_TRUE(WaitUntil([&d] { return Shows(d, START_SWITCH_RECT, IDB_BOOST_UP); })) << "released";
+        EXPECT_EQ(m_world.Boxes().size(), 1u);
+
+        CWnd* start = d.GetDlgItem(IDC_START_BUTTON);
+        start->SetFocus();
+        EXPECT_TRUE(WaitUntil([start] { return WidgetOf(*start)->hasFocus(); }));
+        QTest::keyClick(w, Qt::Key_Space);
+        EXPECT_EQ(m_world.Boxes().size(), 2u) << "Space clicks the focused switch";
+
+        QTest::mousePress(w, Qt::LeftButton, {}, CentreOf(EXIT_SWITCH_RECT));
+        EXPECT_TRUE(WaitUntil([&d] { return Shows(d, EXIT_SWITCH_RECT, IDB_EDIT_DOWN); }));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, CentreOf(EXIT_SWITCH_RECT));
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(m_world.Boxes(), (std::vector<std::string>{RUN_NO_WORKER_TEXT, RUN_NO_WORKER_TEXT}));
 }
 
 TEST_F(QtUploadDlgTest, TooltipsShowTheToolUnderThePointer)
@@ -152,8 +200,8 @@ TEST_F(QtUploadDlgTest, SystemMenuEndsWithTheAboutItemWhichOpensTheAboutBox)
         for (const auto& closing : closings) {
             SCOPED_TRACE(closing.name);
             QTest::mouseClick(w, Qt::RightButton, {}, ON_PICTURE);
-            QMenu* menu = nullptr;
-            ASSERT_TRUE(WaitUntil([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+            QMenu* menu = OpenedMenu();
+            ASSERT_NE(menu, nullptr);
             const std::vector<std::string> texts = TextsOf(*menu);
             ASSERT_GE(texts.size(), 2u);
             EXPECT_EQ(texts[texts.size() - 2], "-");
@@ -162,11 +210,8 @@ TEST_F(QtUploadDlgTest, SystemMenuEndsWithTheAboutItemWhichOpensTheAboutBox)
             // The box runs its own modal loop: it is closed from inside it.
             bool shown = false;
             QTimer::singleShot(0, [&] {
-                QWidget* about = nullptr;
-                ASSERT_TRUE(WaitUntil([&about, &d] {
-                    about = QApplication::activeModalWidget();
-                    return about && about != WidgetOf(d) && about->windowHandle() && about->windowHandle()->isExposed();
-                }));
+                QWidget* about = ShownBoxOver(d);
+                ASSERT_NE(about, nullptr);
                 shown = about->windowTitle() == "About OstrelUploadUtil";
                 CString ok;
                 CWnd::FromHandle(::GetDlgItem(::GetParent(::GetFocus()), IDOK))->GetWindowText(ok);
@@ -180,4 +225,58 @@ TEST_F(QtUploadDlgTest, SystemMenuEndsWithTheAboutItemWhichOpensTheAboutBox)
         }
         QTest::keyClick(w, Qt::Key_Escape);
     });
+}
+
+TEST_F(QtUploadDlgTest, SystemMenuIsTheContextMenuAndOpensTheAboutBoxOverTheWindow)
+{
+    QRect aboutFrame;
+    QString aboutTitle;
+    QRect mainFrame;
+    Run([&](ScriptedUploadDlg& d, QWindow* w) {
+        mainFrame = WidgetOf(d)->geometry();
+        QTest::mouseClick(w, Qt::RightButton, {}, ON_PICTURE);
+        QMenu* menu = OpenedMenu();
+        ASSERT_NE(menu, nullptr);
+        const std::vector<std::string> expected = {"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "-",
+                                                   "&Close\tAlt+F4", "-", "&About OstrelUploadUtil..."};
+        EXPECT_EQ(TextsOf(*menu), expected);
+        EXPECT_FALSE(menu->actions().at(0)->isEnabled()) << "Restore, while not minimised";
+
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* about = ShownBoxOver(d);
+            ASSERT_NE(about, nullptr);
+            aboutFrame = about->geometry();
+            aboutTitle = about->windowTitle();
+            QTest::keyClick(about->windowHandle(), Qt::Key_Escape);
+            closed = true;
+        });
+        menu->actions().back()->trigger();
+        menu->close();
+        EXPECT_TRUE(WaitUntil([&closed, &d] { return closed && QApplication::activeModalWidget() == WidgetOf(d); }))
+            << "the About box ran and closed";
+
+        QTest::keyClick(w, Qt::Key_F10, Qt::ShiftModifier);
+        ASSERT_NE(menu = OpenedMenu(), nullptr) << "Shift+F10 opens it too";
+        menu->close();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_EQ(aboutTitle, "About OstrelUploadUtil");
+    EXPECT_LE((aboutFrame.center() - mainFrame.center()).manhattanLength(), 2) << "centred over its owner";
+}
+
+TEST_F(QtUploadDlgTest, TemplateAtTheOriginIsCentredOnTheScreenWithItsTitleAndIcon)
+{
+    QRect frame;
+    QString title;
+    Run([&](ScriptedUploadDlg& d, QWindow* w) {
+        frame = WidgetOf(d)->geometry();
+        title = w->title();
+        EXPECT_FALSE(w->icon().isNull()) << "the icon set with WM_SETICON";
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(frame.size(), QSize(800, 431));
+    EXPECT_LE((frame.center() - screen.center()).manhattanLength(), 2);
+    EXPECT_EQ(title, UPLOAD_DIALOG_TITLE);
 }

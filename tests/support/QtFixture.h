@@ -3,7 +3,7 @@
 // per test the Qt backend with the program's resources.
 
 #include "QtBackend.h"
-#include "TestPanelDialog.h"
+#include "ScriptedDialog.h"
 
 #include <QApplication>
 #include <QImage>

@@ -3,7 +3,7 @@
 // would have seen.
 
 #include "HeadlessBackend.h"
-#include "TestPanelDialog.h"
+#include "ScriptedDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,22 @@ public:
         m_menu = menu;
     }
     void IconDrawn(HWND, int x, int y, HICON icon) override { m_iconsDrawn.push_back({x, y, icon}); }
+    void WindowCreated(HWND window) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_created.push_back(window);
+    }
+
+    // The dialog with an OK button made last that is still there (a box opened over the window).
+    HWND LastBoxWithOk()
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_created.rbegin(); it != m_created.rend(); ++it) {
+            if (::IsWindow(*it) && ::GetDlgItem(*it, IDOK))
+                return *it;
+        }
+        return nullptr;
+    }
 
     std::vector<Change> Changes()
     {
@@ -79,6 +95,7 @@ private:
     std::mutex m_mutex;
     std::vector<Change> m_changes;
     std::vector<std::string> m_messages;
+    std::vector<HWND> m_created;
 };
 
 class HeadlessFixture : public ::testing::Test {

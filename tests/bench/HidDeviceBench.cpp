@@ -1,11 +1,11 @@
 // How much the slot, our Windows layer and the simulated device add to an upload.
-//   ./build/release/tests/device/device_slot_bench
+//   ./build/release/tests/bench/device_slot_bench
 // VirtualClockUpload: a whole upload of the real image's size (20,580 data messages and more)
 // under the virtual clock; the time is all host overhead. RealClockWrites: 1,000 writes to a
 // device that takes 1 ms per report, on the real clock; overhead_us is what each write costs above
 // its millisecond.
 
-#include "SlotWorld.h"
+#include "SimWorld.h"
 #include "StreamImage.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +21,7 @@ void VirtualClockUpload(benchmark::State& state)
 {
     const auto image = TestImage(kImageBytes, kBootWords);
     for (auto _ : state) {
-        SlotWorld world({sim::DeviceScript{}});
+        SimWorld world({sim::DeviceScript{}});
         CHidDevice slot;
         slot.Open(0);
         const bool done = StreamImage(slot, image);
