@@ -25,7 +25,7 @@ test: fuzz-run $(TESTS)
 
 # Fuzzing: the targets of the clang `fuzz` preset run side by side for FUZZ_SECONDS each
 # (scripts/fuzz-run); a crash leaves its input in build/fuzz.
-FUZZERS      := report_descriptor uevent sim_script command_line sim_model reply_path uhid_events
+FUZZERS      := report_descriptor uevent sim_script command_line sim_model recording reply_path uhid_events
 FUZZ_SECONDS ?= 30
 
 fuzz:

@@ -18,6 +18,10 @@ inline constexpr std::uint16_t kPelmarkProductId = 0x0004;
 inline constexpr std::uint16_t kOtherProductId = 0x0005;
 // A whole report as Windows counts it: the report ID byte and 64 bytes.
 inline constexpr std::uint16_t kPelmarkReportBytes = 65;
+// The lengths a simulated device can have: from a report ID byte and one byte of data to what the
+// 16-bit lengths hold.
+inline constexpr unsigned kMinReportBytes = 2;
+inline constexpr unsigned kMaxReportBytes = 0xFFFF;
 
 // Status words of a reply.
 inline constexpr std::uint32_t kStatusWriting = 0x000001;

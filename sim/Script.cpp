@@ -4,7 +4,6 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <limits>
 
 namespace sim {
 
@@ -15,9 +14,6 @@ constexpr char kAssign = '=';
 constexpr char kPauseSeparator = ':';
 constexpr std::string_view kPelmarkPrefix = "pelmark";
 constexpr char kTargetEnd = ':';
-// The shortest report that carries a report ID byte and one byte of data.
-constexpr unsigned kMinReportBytes = 2;
-constexpr unsigned kMaxReportBytes = std::numeric_limits<std::uint16_t>::max();
 // Bounds a real Pelmark could show: a whole image is some 20,000 reports, a report that takes a
 // minute is already a dead link, and a poll cycle ends after 27 queries.
 constexpr unsigned kMaxReports = 1'000'000;
@@ -71,6 +67,8 @@ constexpr DeviceKey kDeviceKeys[] = {
 constexpr std::string_view kAbsent = "absent";
 constexpr std::string_view kOtherIds = "other-ids";
 constexpr std::string_view kPelmarks = "pelmarks";
+// The recording shapes the whole device, so it takes no other key beside it.
+constexpr std::string_view kReplay = "replay";
 
 // Pairs of keys that cannot both hold for one Pelmark.
 constexpr std::pair<std::string_view, std::string_view> kContradictions[] = {
@@ -182,6 +180,8 @@ struct Scenario {
     bool otherIds = false;
     unsigned pelmarks = 1;
     bool pelmarksGiven = false;
+    std::optional<std::string> replay;
+    bool othersGiven = false;  // any key but replay
 };
 
 bool ReadItem(std::string_view text, Scenario& scenario, std::string& error)
@@ -195,6 +195,24 @@ bool ReadItem(std::string_view text, Scenario& scenario, std::string& error)
     if (!SplitTarget(key, item.target, error))
         return false;
     item.key = key;
+
+    if (key == kReplay) {
+        if (item.target != 0) {
+            error = std::string(key) + " is for the whole scenario, not for one Pelmark";
+            return false;
+        }
+        if (scenario.replay) {
+            error = std::string(key) + " is given twice";
+            return false;
+        }
+        if (value.empty()) {
+            error = std::string(key) + " takes a file name";
+            return false;
+        }
+        scenario.replay = std::string(value);
+        return true;
+    }
+    scenario.othersGiven = true;
 
     const bool whole = key == kAbsent || key == kOtherIds || key == kPelmarks;
     if (whole) {
@@ -262,6 +280,10 @@ std::vector<const Item*> ItemsOf(const Scenario& scenario, unsigned k)
 
 bool CheckScenario(const Scenario& scenario, std::string& error)
 {
+    if (scenario.replay && scenario.othersGiven) {
+        error = std::string(kReplay) + "=FILE goes alone: the recording shapes the device";
+        return false;
+    }
     if (scenario.absent && (scenario.pelmarksGiven || !scenario.items.empty())) {
         error = "absent leaves no Pelmark: it goes with no other key but other-ids";
         return false;
@@ -316,6 +338,9 @@ bool ParseScript(std::string_view text, Script& script, std::string& error)
         return false;
 
     script.devices.clear();
+    script.replay = scenario.replay;
+    if (scenario.replay)
+        return true;
     if (scenario.otherIds) {
         DeviceScript other;
         other.productId = kOtherProductId;

@@ -17,11 +17,14 @@
 //   pelmarks=N        N Pelmarks (1..16), with distinct serials and physical paths
 //   absent            no Pelmark is present
 //   other-ids         another device, with other IDs, is enumerated first
+// or alone, with no other key:
+//   replay=FILE       one Pelmark that plays back the report log FILE (a path without commas)
 // Contradictory keys (silent with a reply's keys, refuse-writes with stall-after, report-ms with
 // pace-us) are refused.
 
 #include "DeviceScript.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +33,7 @@ namespace sim {
 
 struct Script {
     std::vector<DeviceScript> devices;  // in enumeration order
+    std::optional<std::string> replay;  // the recording played back, in place of the devices
 };
 
 // False, with the reason in `error`, for an unknown, repeated or contradictory key, or a missing,

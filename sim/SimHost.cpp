@@ -11,9 +11,9 @@ namespace {
 constexpr const char* kPathPrefix = "sim:hidraw";
 constexpr std::uint8_t kUnnumberedReportId = 0;
 
-// A vendor-defined collection with one input and one output report of 8-bit fields, without
-// report IDs, as long as the script says (the lengths count the report ID byte, as Windows does).
-std::vector<std::uint8_t> VendorDescriptor(const DeviceScript& script)
+}  // namespace
+
+std::vector<std::uint8_t> VendorDescriptor(std::uint16_t inputReportBytes, std::uint16_t outputReportBytes)
 {
     auto count = [](std::uint16_t reportBytes) {
         const unsigned fields = reportBytes - 1u;
@@ -28,15 +28,17 @@ std::vector<std::uint8_t> VendorDescriptor(const DeviceScript& script)
         0x26, 0xFF, 0x00,  //   Logical Maximum (255)
         0x75, 0x08,        //   Report Size (8)
     };
-    const auto in = count(script.inputReportBytes);
+    const auto in = count(inputReportBytes);
     d.insert(d.end(), in.begin(), in.end());                  //   Report Count (input bytes)
     d.insert(d.end(), {0x09, 0x01, 0x81, 0x02});              //   Usage (1), Input (Data, Variable, Absolute)
-    const auto out = count(script.outputReportBytes);
+    const auto out = count(outputReportBytes);
     d.insert(d.end(), out.begin(), out.end());                //   Report Count (output bytes)
     d.insert(d.end(), {0x09, 0x01, 0x91, 0x02});              //   Usage (1), Output (Data, Variable, Absolute)
     d.push_back(0xC0);                                        // End Collection
     return d;
 }
+
+namespace {
 
 // A collection that is never closed: no parser accepts it.
 const std::vector<std::uint8_t> kUnbalancedDescriptor = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01};
@@ -77,7 +79,7 @@ private:
 SimDevice::SimDevice(std::string path, const DeviceScript& script)
     : m_path(std::move(path)),
       m_script(script),
-      m_descriptor(script.badDescriptor ? kUnbalancedDescriptor : VendorDescriptor(script)),
+      m_descriptor(script.badDescriptor ? kUnbalancedDescriptor : VendorDescriptor(script.inputReportBytes, script.outputReportBytes)),
       m_model(script),
       m_present(script.unplugAfter != std::size_t{0})
 {

@@ -16,6 +16,10 @@
 
 namespace sim {
 
+// A vendor-defined collection with one input and one output report of 8-bit fields, without
+// report IDs, of these lengths (counting the report ID byte, as Windows does).
+std::vector<std::uint8_t> VendorDescriptor(std::uint16_t inputReportBytes, std::uint16_t outputReportBytes);
+
 class SimDevice {
 public:
     SimDevice(std::string path, const DeviceScript& script);

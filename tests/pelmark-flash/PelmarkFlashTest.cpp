@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <sstream>
@@ -28,6 +29,8 @@
 namespace {
 
 constexpr int EXIT_USAGE_ERROR = 64;
+constexpr int EXIT_RECORDING = 65;
+constexpr int EXIT_DIVERGED = 70;
 constexpr int EXIT_LOG_INCOMPLETE = 73;
 constexpr int EXIT_INTERRUPTED = 130;
 // A whole upload of the embedded image: the begin, the data, the data end, a query and the finish.
@@ -161,6 +164,101 @@ TEST_P(ScenarioTest, EndsWithItsResultTextAndLog)
 
 INSTANTIATE_TEST_SUITE_P(Table, ScenarioTest, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+// A recording of a whole upload edited as a case says, and what its replay then gives.
+struct ReplayCase {
+    const char* name;
+    std::function<void(std::vector<std::string>& lines)> edit;
+    int status;
+    // What standard error says; from the edited lines.
+    std::function<std::string(const std::vector<std::string>& lines)> says;
+    friend void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Where the report's hex begins, or npos when the line is no report.
+std::size_t HexAt(const std::string& line)
+{
+    for (const std::string_view direction : {" out ", " in "}) {
+        const std::size_t at = line.find(direction);
+        if (at != std::string::npos && !line.ends_with(" in timeout"))
+            return at + direction.size();
+    }
+    return std::string::npos;
+}
+
+// Makes byte `byte` of the report on `line` (0: the header) another value.
+void ChangeByte(std::vector<std::string>& lines, std::size_t line, std::size_t byte)
+{
+    char& digit = lines.at(line).at(HexAt(lines.at(line)) + 2 * byte + 1);
+    digit = digit == '1' ? '2' : '1';
+}
+
+std::size_t LastLine(const std::vector<std::string>& lines, std::string_view direction)
+{
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find(direction) != std::string::npos && HexAt(lines[i]) != std::string::npos)
+            last = i;
+    return last;
+}
+
+// "report N (line L of the recording)" for the report on `line`, N counting the writes up to it.
+std::string Report(const std::vector<std::string>& lines, std::size_t line)
+{
+    int writes = 0;
+    for (std::size_t i = 0; i < line; ++i)
+        writes += lines[i].find(kOut) != std::string::npos;
+    return "report " + std::to_string(writes + 1) + " (line " + std::to_string(line + 1) + " of the recording)";
+}
+
+constexpr std::size_t kCommandByte = SYSEX_HEADER_BYTES;
+constexpr std::size_t kStatusLowByte = REPLY_STATUS_OFFSET + 2;
+
+const ReplayCase kReplayCases[] = {
+    {"AsRecorded", [](auto&) {}, UPLOAD_SUCCEEDED, [](auto&) { return std::string(); }},
+    {"BeginMessage", [](auto& lines) { ChangeByte(lines, 1, kCommandByte); }, EXIT_DIVERGED,
+     [](auto& lines) { return Report(lines, 1) + " differs at byte 8: expected 00f000201f7f555101f7"; }},
+    {"DataMessage", [](auto& lines) { ChangeByte(lines, 1000, 20); }, EXIT_DIVERGED,
+     [](auto& lines) { return Report(lines, 1000) + " differs at byte 20"; }},
+    // The engine polls once more where the recording finishes.
+    {"FlashNotDoneInTheReply", [](auto& lines) { ChangeByte(lines, LastLine(lines, " in "), kStatusLowByte); },
+     EXIT_DIVERGED, [](auto& lines) { return Report(lines, LastLine(lines, kOut)) + " differs at byte 8"; }},
+    {"MoreThanTheRunSends", [](auto& lines) { lines.push_back(lines.back()); }, EXIT_DIVERGED,
+     [](auto& lines) { return "the run ended before " + Report(lines, lines.size() - 1); }},
+    {"OtherImage", [](auto& lines) { lines[0].replace(lines[0].find(" image ") + 7, 64, std::string(64, 'f')); },
+     EXIT_RECORDING, [](auto&) { return "was made with the image SHA-256 " + std::string(64, 'f'); }},
+    {"OtherReportLengths", [](auto& lines) { lines[0].replace(lines[0].find(" input 65"), 9, " input 64"); },
+     EXIT_RECORDING, [](auto&) { return std::string("an input report of 65 bytes; the header says 64"); }},
+};
+
+class ReplayTest : public PelmarkFlashTest, public ::testing::WithParamInterface<ReplayCase> {};
+
+TEST_P(ReplayTest, EndsAsTheRecordingSays)
+{
+    std::vector<std::string> lines = Flash("--simulate --virtual-time").log;
+    ASSERT_FALSE(lines.empty());
+    ASSERT_TRUE(lines[0].starts_with("# pelmark-flash 1.0.0.1 image ")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(" input 65 output 65")) << lines[0];
+    GetParam().edit(lines);
+    const auto recording = m_dir / "recording";
+    {
+        std::ofstream out(recording);
+        for (const std::string& line : lines)
+            out << line << '\n';
+    }
+    const FlashRun run = Flash("--simulate=replay=" + recording.string() + " --virtual-time", false);
+    EXPECT_EQ(run.status, GetParam().status) << run.err;
+    const std::string says = GetParam().says(lines);
+    if (says.empty()) {
+        EXPECT_EQ(run.err.find("replay:"), std::string::npos) << run.err;
+    } else {
+        EXPECT_NE(run.err.find("pelmark-flash: replay: "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(says), std::string::npos) << says << "\n" << run.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReplayTest, ::testing::ValuesIn(kReplayCases),
+                         [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PelmarkFlashTest, AnUnknownDeviceKeyIsAUsageError)
 {
@@ -541,6 +639,33 @@ TEST_F(PelmarkFlashTest, AllOffATerminalTagsEachLineAndEndsWithATable)
     EXPECT_EQ(quiet.status, UPLOAD_SUCCEEDED);
     EXPECT_TRUE(quiet.out.starts_with("PELMARK ")) << quiet.out;
     EXPECT_EQ(Count(quiet.out, "\n"), 3) << quiet.out;
+}
+
+// A replay cut short by a write that differs still ends its JSON with the result, for a script
+// that reads nothing else.
+TEST_F(PelmarkFlashTest, AReplayThatPartsEndsItsJsonWithTheResult)
+{
+    std::vector<std::string> lines = Flash("--simulate --virtual-time").log;
+    ASSERT_GT(lines.size(), 1u);
+    ChangeByte(lines, 1, kCommandByte);
+    const auto recording = m_dir / "recording";
+    {
+        std::ofstream out(recording);
+        for (const std::string& line : lines)
+            out << line << '\n';
+    }
+    const FlashRun run = Flash("--json --simulate=replay=" + recording.string() + " --virtual-time", false);
+    EXPECT_EQ(run.status, EXIT_DIVERGED) << run.err;
+    EXPECT_NE(run.err.find("pelmark-flash: replay: report 1 "), std::string::npos) << run.err;
+    std::istringstream out(run.out);
+    std::string line, last;
+    while (std::getline(out, line))
+        last = line;
+    std::vector<std::pair<std::string, std::string>> fields;
+    ASSERT_TRUE(ParseFlatJson(last, fields)) << run.out;
+    ASSERT_GE(fields.size(), 2u) << last;
+    EXPECT_EQ(fields[0], std::make_pair(std::string("event"), std::string("result")));
+    EXPECT_EQ(fields[1], std::make_pair(std::string("status"), std::to_string(EXIT_DIVERGED)));
 }
 
 // pelmark-flash started with its log on a FIFO: it stops, mid-image, once the FIFO is full, and

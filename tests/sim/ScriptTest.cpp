@@ -101,6 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(s.devices[1].productId, sim::kPelmarkProductId);
                        EXPECT_TRUE(s.devices[1].silent);
                    }},
+        ScriptCase{"ReplayTakesThePlaceOfTheDevices", " replay = /tmp/run 1.log ",
+                   [](const sim::Script& s) {
+                       EXPECT_EQ(s.replay, "/tmp/run 1.log");
+                       EXPECT_TRUE(s.devices.empty());
+                   }},
         ScriptCase{"OtherIdsWithoutPelmark", "absent,other-ids",
                    [](const sim::Script& s) { EXPECT_EQ(Only(s).productId, sim::kOtherProductId); }}),
     [](const auto& info) { return info.param.name; });
@@ -157,7 +162,15 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"PauseWithoutCount", "pause-after=:7000", "pause-after takes M:MS, M a whole number from 0 to 1000000 and MS a whole number from 1 to 60000, not ':7000'"},
         RejectCase{"PauseNotANumber", "pause-after=3:7s", "pause-after takes M:MS, M a whole number from 0 to 1000000 and MS a whole number from 1 to 60000, not '3:7s'"},
         RejectCase{"PaceBeyondAMinute", "pace-us=60000001", "pace-us takes a whole number from 0 to 60000000, not '60000001'"},
-        RejectCase{"TwoPaces", "report-ms=1,pace-us=1000", "report-ms and pace-us contradict each other"}),
+        RejectCase{"TwoPaces", "report-ms=1,pace-us=1000", "report-ms and pace-us contradict each other"},
+        RejectCase{"ReplayWithoutFile", "replay", "replay takes a file name"},
+        RejectCase{"ReplayWithEmptyFile", "replay= ", "replay takes a file name"},
+        RejectCase{"ReplayWithADeviceKey", "silent,replay=run.log", "replay=FILE goes alone: the recording shapes the device"},
+        RejectCase{"ReplayWithAScenarioKey", "replay=run.log,other-ids", "replay=FILE goes alone: the recording shapes the device"},
+        RejectCase{"ReplayWithPelmarks", "pelmarks=2,replay=run.log", "replay=FILE goes alone: the recording shapes the device"},
+        RejectCase{"ReplayWithAnOwnKey", "replay=run.log,pelmark1:silent", "replay=FILE goes alone: the recording shapes the device"},
+        RejectCase{"ReplayForOnePelmark", "pelmark1:replay=run.log", "replay is for the whole scenario, not for one Pelmark"},
+        RejectCase{"ReplayTwice", "replay=a.log,replay=b.log", "replay is given twice"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

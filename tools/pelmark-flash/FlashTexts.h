@@ -2,7 +2,9 @@
 // The texts and exit statuses of pelmark-flash, in one place.
 
 inline constexpr int EXIT_USAGE = 64;           // a command line we do not understand, or no Pelmark chosen
+inline constexpr int EXIT_RECORDING = 65;       // a recording that cannot be played back
 inline constexpr int EXIT_INTERNAL = 70;        // the dialog could not be made from the resources
+inline constexpr int EXIT_DIVERGED = 70;        // a replayed run parted from its recording
 inline constexpr int EXIT_LOG_INCOMPLETE = 73;  // the upload succeeded, but its log could not be written whole
 inline constexpr int EXIT_CONFIG = 78;          // a test-image build refused a Pelmark that is not simulated
 inline constexpr int EXIT_INTERRUPTED = 130;    // stopped by a second Ctrl-C
@@ -41,7 +43,9 @@ inline constexpr const char* USAGE_TEXT =
     "                     comma-separated list of keys, each given once: flash-after=N, silent,\n"
     "                     bad-header, wrong-status, unplug-after=M, refuse-writes, stall-after=M,\n"
     "                     pause-after=M:MS, report-ms=T, report-bytes=L, pelmarks=N, absent,\n"
-    "                     other-ids; pelmarkK:KEY gives KEY to the K-th Pelmark alone\n"
+    "                     other-ids; pelmarkK:KEY gives KEY to the K-th Pelmark alone; or\n"
+    "                     replay=FILE alone, a --log FILE played back: every write must be\n"
+    "                     the recorded one\n"
     "  --virtual-time     run the simulated devices on a virtual clock (with --simulate only)\n"
     "  --log FILE         write every report exchanged to FILE: <ms> out|in <hex>, <ms> in timeout\n"
     "  --allow-test-image let a build that carries the test image write it into a Pelmark on the\n"
@@ -64,7 +68,8 @@ inline constexpr const char* USAGE_TEXT =
     "    1  no usable Pelmark was found (--list: none is present)\n"
     "    2  the Pelmark timed out: the firmware may be loaded, or not\n"
     "   64  usage error, or more than one Pelmark and no --device\n"
-    "   70  internal error\n"
+    "   65  --simulate=replay=FILE: the recording cannot be played back by this build\n"
+    "   70  internal error, or a replayed run parted from its recording\n"
     "   73  the upload succeeded, but the log could not be written whole\n"
     "   78  this build carries the test image and refuses a real Pelmark\n"
     "  130  stopped by a second Ctrl-C: the Pelmark is left without working firmware\n"

@@ -1,5 +1,6 @@
 #include "ReportLog.h"
 
+#include "FirmwareImage.h"
 #include "FirmwareUploader.h"
 #include "FlashTexts.h"
 #include "ReportDescriptor.h"
@@ -34,7 +35,7 @@ public:
     {
         const bool written = m_inner->Write(report);
         if (written && m_log)
-            m_log->Out(report);
+            m_log->Out(report, m_layout);
         Watch(report, written);
         return written;
     }
@@ -47,16 +48,16 @@ public:
             return outcome;
         switch (outcome) {
         case win32::ReadOutcome::Report:
-            m_log->In(Delivered(report.first(length)));
+            m_log->In(Delivered(report.first(length)), m_layout);
             break;
         case win32::ReadOutcome::TimedOut:
             // A read starts with a look that does not wait; only the wait that follows it ends
             // the read.
             if (timeout != win32::Clock::Duration::zero())
-                m_log->InTimeout();
+                m_log->InTimeout(m_layout);
             break;
         case win32::ReadOutcome::Failed:
-            m_log->InTimeout();
+            m_log->InTimeout(m_layout);
             break;
         }
         return outcome;
@@ -96,15 +97,36 @@ void ReportLog::Start()
         m_origin = win32::CurrentClock().Now();
 }
 
-void ReportLog::Out(std::span<const std::uint8_t> report) { Line("out", report, nullptr); }
+void ReportLog::Out(std::span<const std::uint8_t> report, const std::optional<win32::ReportLayout>& layout)
+{
+    Line("out", report, nullptr, layout);
+}
 
-void ReportLog::In(std::span<const std::uint8_t> report) { Line("in", report, nullptr); }
+void ReportLog::In(std::span<const std::uint8_t> report, const std::optional<win32::ReportLayout>& layout)
+{
+    Line("in", report, nullptr, layout);
+}
 
-void ReportLog::InTimeout() { Line("in", {}, "timeout"); }
+void ReportLog::InTimeout(const std::optional<win32::ReportLayout>& layout) { Line("in", {}, "timeout", layout); }
 
-void ReportLog::Line(const char* direction, std::span<const std::uint8_t> bytes, const char* text)
+void ReportLog::Line(const char* direction, std::span<const std::uint8_t> bytes, const char* text,
+                     const std::optional<win32::ReportLayout>& layout)
 {
     std::lock_guard lock(m_mutex);
+    if (!m_headerWritten) {
+        const win32::ReportLayout lengths = layout.value_or(win32::ReportLayout{});
+        std::string header = "# pelmark-flash ";
+        header += m_version;
+        header += " image ";
+        header += g_FirmwareImageSha256;
+        header += " input ";
+        header += std::to_string(lengths.inputBytes);
+        header += " output ";
+        header += std::to_string(lengths.outputBytes);
+        header += '\n';
+        Put(header);
+        m_headerWritten = true;
+    }
     const win32::Clock::Duration now = win32::CurrentClock().Now();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_origin.value_or(now)).count();
     std::string& line = m_line;
@@ -119,7 +141,12 @@ void ReportLog::Line(const char* direction, std::span<const std::uint8_t> bytes,
         line[at++] = kHexDigits[byte & 0xF];
     }
     line[at] = '\n';
-    if (m_file && std::fwrite(line.data(), 1, line.size(), m_file) != line.size())
+    Put(line);
+}
+
+void ReportLog::Put(const std::string& text)
+{
+    if (m_file && std::fwrite(text.data(), 1, text.size(), m_file) != text.size())
         Failed();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The record of every report exchanged, for support: a decorator of the HID host seam, so it sees
 // the real device and the simulated one alike. Lines are `<ms> out <hex>`, `<ms> in <hex>` and
-// `<ms> in timeout`, in whole milliseconds of the installed clock since the slot began its search.
+// `<ms> in timeout`, in whole milliseconds of the installed clock since the slot began its search,
+// after a first line that names what made them, so that a replay can tell whether it fits:
+// `# pelmark-flash VERSION image SHA256 input N output N`, with the lengths of the device whose
+// reports follow.
 // The same decorator watches the writes for the diagnosis of a time-out.
 
 #include "Diagnosis.h"
@@ -15,27 +18,36 @@
 
 class ReportLog {
 public:
-    // `name` names the file in the one line that tells of a failed write.
-    ReportLog(std::FILE* file, std::string name) : m_file(file), m_name(std::move(name)) {}
+    // `name` names the file in the one line that tells of a failed write; `version` goes into the
+    // first line.
+    ReportLog(std::FILE* file, std::string name, std::string version)
+        : m_file(file), m_name(std::move(name)), m_version(std::move(version))
+    {
+    }
     ReportLog(const ReportLog&) = delete;
     ReportLog& operator=(const ReportLog&) = delete;
     ~ReportLog() { Close(); }
 
     void Start();
-    void Out(std::span<const std::uint8_t> report);
+    // Each with the lengths of the device it went to or came from.
+    void Out(std::span<const std::uint8_t> report, const std::optional<win32::ReportLayout>& layout);
     // `report` as the engine receives it, report ID byte first.
-    void In(std::span<const std::uint8_t> report);
-    void InTimeout();
+    void In(std::span<const std::uint8_t> report, const std::optional<win32::ReportLayout>& layout);
+    void InTimeout(const std::optional<win32::ReportLayout>& layout);
     // Closes the file; the log is whole when every line and the close went through.
     void Close();
     bool Whole() const;
 
 private:
-    void Line(const char* direction, std::span<const std::uint8_t> bytes, const char* text);
+    void Line(const char* direction, std::span<const std::uint8_t> bytes, const char* text,
+              const std::optional<win32::ReportLayout>& layout);
+    void Put(const std::string& text);
     void Failed();
 
     std::FILE* m_file;
     const std::string m_name;
+    const std::string m_version;
+    bool m_headerWritten = false;
     bool m_failed = false;
     mutable std::mutex m_mutex;
     std::optional<win32::Clock::Duration> m_origin;

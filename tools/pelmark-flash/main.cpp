@@ -16,14 +16,17 @@
 #include "FirmwareUploader.h"
 #include "HeadlessBackend.h"
 #include "HidHost.h"
+#include "ReplayHost.h"
 #include "Resources.h"
 #include "SimHost.h"
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -38,13 +41,68 @@ int RunUpload(TerminalView& view, const std::string& devicePath)
     return result < 0 ? EXIT_INTERNAL : static_cast<int>(result);
 }
 
-void PrintVersion()
+// The version block's file version; empty without one.
+std::string VersionText()
 {
     const framework::VersionInfo* version = framework::FindVersionInfo();
     if (!version)
-        return;
-    std::printf("%s %u.%u.%u.%u\n", PROGRAM_NAME, version->fileVersion[0], version->fileVersion[1],
-                version->fileVersion[2], version->fileVersion[3]);
+        return {};
+    std::string text;
+    for (const WORD part : version->fileVersion) {
+        if (!text.empty())
+            text += '.';
+        text += std::to_string(part);
+    }
+    return text;
+}
+
+void PrintReplayLine(const std::string& line)
+{
+    std::string text = PROGRAM_NAME;
+    text += ": replay: ";
+    text += line;
+    text += '\n';
+    std::fputs(text.c_str(), stderr);
+}
+
+// A replayed run that parted from its recording: the line on standard error and, as JSON, the
+// result that ends the output.
+int Diverged(const std::string& line, FlashOutput output)
+{
+    PrintReplayLine(line);
+    if (output == FlashOutput::Json)
+        std::fputs(JsonLine().Add("event", "result").Add("status", EXIT_DIVERGED).Add("text", line).Text().c_str(),
+                   stdout);
+    std::fflush(nullptr);
+    return EXIT_DIVERGED;
+}
+
+// Nothing, having said why, for a recording this build cannot play back.
+std::shared_ptr<sim::ReplayHost> MakeReplayHost(const std::string& path, FlashOutput output)
+{
+    sim::Recording recording;
+    std::string error;
+    if (!sim::ReadRecording(path, recording, error)) {
+        PrintReplayLine(path + ": " + error);
+        return nullptr;
+    }
+    if (recording.header.imageSha256 != g_FirmwareImageSha256) {
+        std::string why = path;
+        why += " was made with the image SHA-256 ";
+        why += recording.header.imageSha256;
+        why += "; this build carries ";
+        why += g_FirmwareImageSha256;
+        PrintReplayLine(why);
+        return nullptr;
+    }
+    // The engine's thread has no way to stop a run: the first report that parts from the
+    // recording ends the process, so nothing after it blurs the line.
+    return std::make_shared<sim::ReplayHost>(std::move(recording), [output](const std::string& line) {
+        std::fflush(stdout);
+        if (output != FlashOutput::Json && ::isatty(STDERR_FILENO))
+            std::fputc('\n', stderr);
+        std::_Exit(Diverged(line, output));
+    });
 }
 
 // More than one Pelmark and none chosen: which is which, and no upload.
@@ -93,7 +151,8 @@ int main(int argc, char** argv)
         std::fputs(USAGE_TEXT, stdout);
         return 0;
     case FlashAction::Version:
-        PrintVersion();
+        if (const std::string version = VersionText(); !version.empty())
+            std::printf("%s %s\n", PROGRAM_NAME, version.c_str());
         return 0;
     case FlashAction::List:
     case FlashAction::Upload:
@@ -105,7 +164,13 @@ int main(int argc, char** argv)
     // The simulated devices take the real host's place, never its side.
     std::shared_ptr<sim::SimHost> simHost;
     std::optional<win32::ScopedHidHost> simulated;
-    if (options.simulate) {
+    std::shared_ptr<sim::ReplayHost> replay;
+    if (options.simulate && options.simulate->replay) {
+        replay = MakeReplayHost(*options.simulate->replay, options.output);
+        if (!replay)
+            return EXIT_RECORDING;
+        simulated.emplace(replay);
+    } else if (options.simulate) {
         simHost = std::make_shared<sim::SimHost>(*options.simulate);
         simulated.emplace(simHost);
     }
@@ -135,7 +200,7 @@ int main(int argc, char** argv)
         // Whole lines reach the file as they are made, so that a run stopped by force leaves
         // every line up to its stop.
         std::setvbuf(file, nullptr, _IOLBF, BUFSIZ);
-        log = std::make_shared<ReportLog>(file, options.logFile);
+        log = std::make_shared<ReportLog>(file, options.logFile, VersionText());
     }
     RunWatch watch;
     win32::ScopedHidHost watched(std::make_shared<LoggingHidHost>(win32::CurrentHidHost(), log, watch));
@@ -154,6 +219,8 @@ int main(int argc, char** argv)
         if (result == UPLOAD_SUCCEEDED && !log->Whole())
             status = EXIT_LOG_INCOMPLETE;
     }
+    if (const auto unplayed = replay ? replay->Unplayed() : std::nullopt)
+        return Diverged(*unplayed, options.output);
     view.Conclude(diagnosis, status, simHost ? SimulatedImageWhole(*simHost, entries, options.devicePath) : std::nullopt);
     return status;
 }

@@ -1,0 +1,30 @@
+# Plays RECORDING (gzip-compressed) back with PELMARK_FLASH in WORK: the run must exit with STATUS
+# and log what the recording holds, line for line after the first, which names the build.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(recorded ${WORK}/recorded.log)
+set(replayed ${WORK}/replayed.log)
+execute_process(COMMAND gzip -dc ${RECORDING} OUTPUT_FILE ${recorded} RESULT_VARIABLE unpacked)
+if(NOT unpacked EQUAL 0)
+  message(FATAL_ERROR "cannot unpack ${RECORDING}")
+endif()
+execute_process(
+  COMMAND ${PELMARK_FLASH} --simulate=replay=${recorded} --virtual-time --log ${replayed}
+  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT status EQUAL STATUS)
+  message(FATAL_ERROR "the replay ended with ${status}, the recording with ${STATUS}:\n${errors}")
+endif()
+
+function(body file out)
+  file(READ ${file} text)
+  string(FIND "${text}" "\n" end)
+  math(EXPR end "${end} + 1")
+  string(SUBSTRING "${text}" ${end} -1 text)
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+body(${recorded} want)
+body(${replayed} got)
+if(NOT want STREQUAL got)
+  message(FATAL_ERROR "the replay's log differs from the recording: compare ${recorded} and ${replayed}")
+endif()
+file(REMOVE_RECURSE ${WORK})
