@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <csignal>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -27,6 +28,18 @@ namespace {
 
 // Where the run is when the signal comes.
 enum class Moment { NoRun, DuringRun, WhileItsBoxIsOpen };
+
+const char* NameOf(Moment moment)
+{
+    switch (moment) {
+    case Moment::NoRun: return "NoRun";
+    case Moment::DuringRun: return "DuringRun";
+    case Moment::WhileItsBoxIsOpen: return "WhileItsBoxIsOpen";
+    }
+    return "";
+}
+
+void PrintTo(Moment moment, std::ostream* out) { *out << NameOf(moment); }
 
 class ClosesCountedDlg : public ScriptedUploadDlg {
 public:
@@ -103,11 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Moment::NoRun, Moment::DuringRun, Moment::WhileItsBoxIsOpen)),
     [](const ::testing::TestParamInfo<std::tuple<int, Moment>>& info) {
         std::string name = std::get<0>(info.param) == SIGTERM ? "Term" : "Hup";
-        switch (std::get<1>(info.param)) {
-        case Moment::NoRun: name += "NoRun"; break;
-        case Moment::DuringRun: name += "DuringRun"; break;
-        case Moment::WhileItsBoxIsOpen: name += "WhileItsBoxIsOpen"; break;
-        }
+        name += NameOf(std::get<1>(info.param));
         return name;
     });
 
