@@ -1,4 +1,5 @@
 #include "QtBackend.h"
+#include "QtSignals.h"
 #include "WinApp.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ int AfxWinMain(int argc, char** argv)
     QGuiApplication::setDesktopFileName(OSTREL_APP_ID);
     QApplication application(qtArgc, qtArgv);
     framework::qt::QtBackend backend;
+    framework::qt::StopSignalsClose closeOnStopSignals;
     CWinApp* app = AfxGetApp();
     return app ? app->RunApplication(argc, argv) : EXIT_FAILURE;
 }
