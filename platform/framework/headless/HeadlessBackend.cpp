@@ -7,10 +7,6 @@
 
 namespace framework::headless {
 
-namespace {
-std::atomic<HeadlessBackend*> g_installed{nullptr};
-}  // namespace
-
 void Observer::WindowChanged(HWND, UINT) {}
 void Observer::WindowCreated(HWND) {}
 void Observer::WindowDestroyed(HWND) {}
@@ -29,21 +25,10 @@ int Observer::MessageBox(LPCTSTR text, UINT)
 HeadlessBackend::HeadlessBackend()
     : m_observer(&m_defaultObserver),
       m_dpi(DEFAULT_SCREEN_DPI),
-      m_screenArea(HEADLESS_SCREEN_AREA)
+      m_screenArea(HEADLESS_SCREEN_AREA),
+      m_installation(*this, [this](LPCTSTR text, UINT type) { return CurrentObserver().MessageBox(text, type); })
 {
-    m_previousMessageBox = SetMessageBoxHandler([this](LPCTSTR text, UINT type) { return CurrentObserver().MessageBox(text, type); });
-    m_previousInstalled = g_installed.exchange(this);
-    m_previousBackend = SetBackend(this);
 }
-
-HeadlessBackend::~HeadlessBackend()
-{
-    g_installed.store(m_previousInstalled);
-    SetMessageBoxHandler(std::move(m_previousMessageBox));
-    SetBackend(m_previousBackend);
-}
-
-HeadlessBackend* HeadlessBackend::Installed() { return g_installed.load(); }
 
 void HeadlessBackend::SetObserver(Observer* observer) { m_observer.store(observer ? observer : &m_defaultObserver); }
 

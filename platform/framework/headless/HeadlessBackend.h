@@ -4,9 +4,8 @@
 // here, which takes the same way through the framework as a user's input on screen. A modal loop
 // runs the calls posted to it (PostMessage, EndDialog from any thread) until its dialog ends.
 
-#include "Backend.h"
+#include "BackendInstallation.h"
 #include "CallQueue.h"
-#include "MessageBox.h"
 #include "WinTypes.h"
 
 #include <map>
@@ -36,12 +35,11 @@ class HeadlessBackend final : public Backend {
 public:
     // Installs itself and its message box; the destructor puts back what was there before.
     HeadlessBackend();
-    ~HeadlessBackend() override;
     HeadlessBackend(const HeadlessBackend&) = delete;
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
     // The headless backend installed now, or nullptr (a program reaches its backend this way).
-    static HeadlessBackend* Installed();
+    static HeadlessBackend* Installed() { return InstalledBackend<HeadlessBackend>(); }
 
     // nullptr: the default observer, which only writes message boxes to standard output.
     void SetObserver(Observer* observer);
@@ -68,15 +66,13 @@ public:
 private:
     Observer& CurrentObserver();
 
-    Backend* m_previousBackend = nullptr;
-    MessageBoxHandler m_previousMessageBox;
-    HeadlessBackend* m_previousInstalled = nullptr;
     Observer m_defaultObserver;
     std::atomic<Observer*> m_observer;
     std::atomic<int> m_dpi;
     CallQueue m_calls;
     RECT m_screenArea;
     std::map<HWND, std::string> m_shownTips;  // window thread only
+    BackendInstallation m_installation;
 };
 
 // Input as a user makes it, on the window thread. Mouse positions are client coordinates of the

@@ -23,8 +23,6 @@ int ShowMessageBox(LPCTSTR text, UINT type);
 
 namespace {
 
-std::atomic<QtBackend*> g_installed{nullptr};
-
 constexpr UINT ALL_CHANGES = ~0u;
 
 Peer* MakePeer(HWND window)
@@ -44,16 +42,6 @@ Peer* MakePeer(HWND window)
     }
     return nullptr;
 }
-
-void Sync(HWND window, UINT changes)
-{
-    if (Peer* peer = PeerOf(window))
-        peer->Sync(changes);
-}
-
-// What the widgets' state changes made dirty is painted in the frame's own pass, each window's
-// regions together, not in a later pass of its own.
-void PaintDirtyRegions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
 
 QPainter* PainterOf(HDC dc)
 {
@@ -78,26 +66,13 @@ QWidget* WidgetOf(HWND window)
 }
 
 QtBackend::QtBackend()
-    : m_dispatcher(QAbstractEventDispatcher::instance()),
-      m_pacer([this](int milliseconds) { m_nextFrame.start(milliseconds); }, Sync, PaintDirtyRegions)
+    : m_dispatcher(QAbstractEventDispatcher::instance()), m_installation(*this, ShowMessageBox)
 {
-    connect(m_dispatcher, &QAbstractEventDispatcher::awake, this, &QtBackend::CatchUp);
+    connect(m_dispatcher, &QAbstractEventDispatcher::awake, this, [this] { CatchUp(); });
     m_nextFrame.setSingleShot(true);
     m_nextFrame.setTimerType(Qt::PreciseTimer);
-    connect(&m_nextFrame, &QTimer::timeout, this, [this] { m_pacer.TimerDue(); });
-    m_previousMessageBox = SetMessageBoxHandler(ShowMessageBox);
-    g_installed.store(this);
-    m_previousBackend = SetBackend(this);
+    connect(&m_nextFrame, &QTimer::timeout, this, [this] { FrameTimerDue(); });
 }
-
-QtBackend::~QtBackend()
-{
-    SetBackend(m_previousBackend);
-    g_installed.store(nullptr);
-    SetMessageBoxHandler(std::move(m_previousMessageBox));
-}
-
-QtBackend* QtBackend::Installed() { return g_installed.load(); }
 
 void QtBackend::WindowCreated(HWND window)
 {
@@ -106,9 +81,8 @@ void QtBackend::WindowCreated(HWND window)
     peer->Sync(ALL_CHANGES);
 }
 
-void QtBackend::WindowDestroyed(HWND window)
+void QtBackend::DestroyPeer(HWND window)
 {
-    m_pacer.Forget(window);
     Peer* peer = PeerOf(window);
     window->peer = nullptr;
     if (auto* widget = dynamic_cast<PeerWidget*>(peer))
@@ -116,27 +90,21 @@ void QtBackend::WindowDestroyed(HWND window)
     delete peer;
 }
 
-void QtBackend::WindowChanged(HWND window, UINT changes)
+void QtBackend::Wake() { m_dispatcher->wakeUp(); }
+
+void QtBackend::StartFrameTimer(int milliseconds) { m_nextFrame.start(milliseconds); }
+
+void QtBackend::Sync(HWND window, UINT changes)
 {
-    if (m_pacer.Mark(window, changes))
-        m_dispatcher->wakeUp();
+    if (Peer* peer = PeerOf(window))
+        peer->Sync(changes);
 }
 
-void QtBackend::CatchUp()
-{
-    m_pacer.Woken();
-    m_calls.RunAll();
-}
-
-void QtBackend::FlushChanges() { m_pacer.FlushNow(); }
+// What the widgets' state changes made dirty is painted in the frame's own pass, each window's
+// regions together, not in a later pass of its own.
+void QtBackend::Synced() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
 
 void QtBackend::UpdateNow(HWND) { FlushChanges(); }
-
-void QtBackend::Post(std::function<void()> call)
-{
-    m_calls.Push(std::move(call));
-    m_dispatcher->wakeUp();
-}
 
 void QtBackend::RunModalLoop(HWND dialog, const std::atomic<bool>& ended)
 {

@@ -1,16 +1,12 @@
 #pragma once
 // The Qt 6 Widgets backend: each window is a widget (a tooltip: a timer and Qt's tooltip) behind
-// its record. A window changed on any thread is marked once, however often it changes before the
-// GUI thread catches up, and the GUI thread is woken once; it then brings every marked widget to
-// its window's latest state, at most once a frame, and Qt repaints what changed. Posted calls wait in a queue of their
-// own. Both are taken up whenever the GUI thread's event dispatcher wakes, in nested event loops
-// too: a Qt event posted behind the one being handled would wait until that handler returns, so a
-// modal box opened from a posted call would freeze every window.
+// its record; Qt repaints what a frame's changes touched. Changes and posted calls are taken up
+// whenever the GUI thread's event dispatcher wakes, in nested event loops too: a Qt event posted
+// behind the one being handled would wait until that handler returns, so a modal box opened from a
+// posted call would freeze every window.
 
-#include "Backend.h"
-#include "CallQueue.h"
-#include "FramePacer.h"
-#include "MessageBox.h"
+#include "BackendInstallation.h"
+#include "PacedBackend.h"
 #include "QtImages.h"
 
 #include <QObject>
@@ -42,24 +38,17 @@ QWidget* WidgetOf(HWND window);
 // Before the QApplication is made: how Qt is to bring the program's windows to the screen.
 void ChoosePlatformSettings();
 
-class QtBackend final : public QObject, public Backend {
+class QtBackend final : public QObject, public PacedBackend {
 public:
     // Needs a QApplication. Installs itself and its message box; the destructor puts back what was
     // there before.
     QtBackend();
-    ~QtBackend() override;
 
-    static QtBackend* Installed();
+    static QtBackend* Installed() { return InstalledBackend<QtBackend>(); }
     QtImages& Images() { return m_images; }
 
-    // Applies every pending state change now and paints what it changed (GUI thread).
-    void FlushChanges();
-
     void WindowCreated(HWND window) override;
-    void WindowDestroyed(HWND window) override;
-    void WindowChanged(HWND window, UINT changes) override;
     void UpdateNow(HWND window) override;
-    void Post(std::function<void()> call) override;
     void RunModalLoop(HWND dialog, const std::atomic<bool>& ended) override;
     void WakeModalLoop(HWND dialog) override;
     int ScreenDpi(HWND window, int index) override;
@@ -73,19 +62,17 @@ public:
     void StartSystemMove(HWND window) override;
 
 private:
-    // On the GUI thread, whenever its event dispatcher wakes.
-    void CatchUp();
+    void Wake() override;
+    void StartFrameTimer(int milliseconds) override;
+    void Sync(HWND window, UINT changes) override;
+    void Synced() override;
+    void DestroyPeer(HWND window) override;
 
     QAbstractEventDispatcher* m_dispatcher;
     QtImages m_images;
-    Backend* m_previousBackend = nullptr;
-    MessageBoxHandler m_previousMessageBox;
-
     QTimer m_nextFrame;
-    FramePacer m_pacer;
-    CallQueue m_calls;
-
     std::map<HWND, std::vector<QEventLoop*>> m_loops;  // GUI thread only
+    BackendInstallation m_installation;
 };
 
 }  // namespace framework::qt

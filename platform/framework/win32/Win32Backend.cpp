@@ -16,8 +16,6 @@ int ShowMessageBox(LPCTSTR text, UINT type);
 
 namespace {
 
-std::atomic<Win32Backend*> g_installed{nullptr};
-
 constexpr UINT ALL_CHANGES = ~0u;
 
 // What stands behind a record here. A dialog keeps the controls its template made until the
@@ -105,24 +103,9 @@ native::Window NativeOf(HWND window)
 }
 
 Win32Backend::Win32Backend()
-    : m_guiThread(std::this_thread::get_id()),
-      m_pacer(native::StartFrameTimer, [this](HWND window, UINT changes) { Sync(window, changes); }, [] {})
+    : m_guiThread(std::this_thread::get_id()), m_native(*this), m_installation(*this, ShowMessageBox)
 {
-    m_started = native::Start(*this);
-    m_previousMessageBox = SetMessageBoxHandler(ShowMessageBox);
-    g_installed.store(this);
-    m_previousBackend = SetBackend(this);
 }
-
-Win32Backend::~Win32Backend()
-{
-    SetBackend(m_previousBackend);
-    g_installed.store(nullptr);
-    SetMessageBoxHandler(std::move(m_previousMessageBox));
-    native::Stop();
-}
-
-Win32Backend* Win32Backend::Installed() { return g_installed.load(); }
 
 void Win32Backend::WindowCreated(HWND window)
 {
@@ -143,9 +126,8 @@ void Win32Backend::WindowCreated(HWND window)
         Sync(window, ALL_CHANGES);
 }
 
-void Win32Backend::WindowDestroyed(HWND window)
+void Win32Backend::DestroyPeer(HWND window)
 {
-    m_pacer.Forget(window);
     Peer* peer = PeerOf(window);
     window->peer = nullptr;
     if (peer && peer->window)
@@ -153,21 +135,13 @@ void Win32Backend::WindowDestroyed(HWND window)
     delete peer;
 }
 
-void Win32Backend::WindowChanged(HWND window, UINT changes)
-{
-    if (m_pacer.Mark(window, changes))
-        native::Wake();
-}
+void Win32Backend::Wake() { native::Wake(); }
 
-void Win32Backend::Woken()
-{
-    m_pacer.Woken();
-    m_calls.RunAll();
-}
+void Win32Backend::StartFrameTimer(int milliseconds) { native::StartFrameTimer(milliseconds); }
 
-void Win32Backend::FrameDue() { m_pacer.TimerDue(); }
+void Win32Backend::Woken() { CatchUp(); }
 
-void Win32Backend::FlushChanges() { m_pacer.FlushNow(); }
+void Win32Backend::FrameDue() { FrameTimerDue(); }
 
 // The native window takes the record's state; only what changed is redrawn. UpdateWindow
 // (CHANGE_REPAINT) makes nothing dirty: it paints what already is, at once on the window's thread.
@@ -217,12 +191,6 @@ void Win32Backend::UpdateNow(HWND window)
     FlushChanges();
     if (const native::Window native = NativeOf(TopLevelOf(window)))
         native::UpdateNow(native);
-}
-
-void Win32Backend::Post(std::function<void()> call)
-{
-    m_calls.Push(std::move(call));
-    native::Wake();
 }
 
 void Win32Backend::RunModalLoop(HWND, const std::atomic<bool>& ended)
