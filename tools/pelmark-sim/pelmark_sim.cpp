@@ -76,6 +76,10 @@ bool DeviceOf(std::string_view spec, bool gadget, sim::DeviceScript& device, std
     sim::Script script;
     if (!sim::ParseScript(spec, script, error))
         return false;
+    if (script.replay) {
+        error = "replay=FILE plays a recording back inside pelmark-flash --simulate, not as a device";
+        return false;
+    }
     const sim::DeviceScript plain;
     if (script.devices.size() != 1) {
         error = gadget ? "a gadget is one device: give absent with other-ids"
