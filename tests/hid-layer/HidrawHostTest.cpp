@@ -1,6 +1,7 @@
 #include "HidrawHost.h"
 
 #include "Descriptors.h"
+#include "FakeHidrawTree.h"
 
 #include "Handles.h"
 #include "Win32Api.h"
@@ -10,15 +11,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -29,131 +27,8 @@ namespace fs = std::filesystem;
 using descriptors::Bytes;
 using namespace win32::api;
 
-// What stands in a fake tree's /dev for an interface: a pseudo-terminal in raw mode, which is a
-// character device like a hidraw node, or one of the things a node must never be taken for.
-enum class Node { Terminal, None, Fifo, File, DevNull };
-
-// One hidraw interface of the fake tree.
-struct Interface {
-    const char* node;
-    const char* uevent;
-    Bytes descriptor;
-    Node kind = Node::Terminal;
-    // A FIFO in place of the sysfs file: no writer ever comes.
-    bool fifoUevent = false;
-    bool fifoDescriptor = false;
-};
-
-// The device numbers a node is given in sysfs when it is no terminal: a hidraw major's.
-constexpr const char* kHidrawDeviceNumbers = "241:0\n";
-
-// A sysfs class folder and a /dev folder in a fresh temporary folder, with the host installed
-// over them. Reports the device sends go into its terminal's master side, which is also where the
-// host's writes come out.
-class FakeTree {
-public:
-    explicit FakeTree(const std::vector<Interface>& interfaces)
-    {
-        char pattern[] = "/tmp/hidraw-tree-XXXXXX";
-        m_root = ::mkdtemp(pattern);
-        fs::create_directories(Sys());
-        fs::create_directories(Dev());
-        for (const Interface& i : interfaces) {
-            const fs::path device = Sys() / i.node / "device";
-            fs::create_directories(device);
-            WriteOrFifo(device / "uevent", Bytes(i.uevent, i.uevent + std::strlen(i.uevent)), i.fifoUevent);
-            WriteOrFifo(device / "report_descriptor", i.descriptor, i.fifoDescriptor);
-            std::string numbers = kHidrawDeviceNumbers;
-            const fs::path node = Dev() / i.node;
-            switch (i.kind) {
-            case Node::Terminal:
-                numbers = OpenTerminal(i.node, node);
-                break;
-            case Node::None:
-                break;
-            case Node::Fifo:
-                ::mkfifo(node.c_str(), 0600);
-                break;
-            case Node::File:
-                std::ofstream(node) << "";
-                break;
-            case Node::DevNull:
-                fs::create_symlink("/dev/null", node);
-                break;
-            }
-            std::ofstream(Sys() / i.node / "dev") << numbers;
-        }
-        m_previous = win32::InstallHidHost(std::make_shared<win32::HidrawHost>(Sys(), Dev()));
-    }
-    ~FakeTree()
-    {
-        win32::InstallHidHost(std::move(m_previous));
-        for (const auto& [node, terminal] : m_terminals) {
-            ::close(terminal.master);
-            ::close(terminal.slave);
-        }
-        fs::remove_all(m_root);
-    }
-    FakeTree(const FakeTree&) = delete;
-    FakeTree& operator=(const FakeTree&) = delete;
-
-    fs::path Sys() const { return m_root / "sys/class/hidraw"; }
-    fs::path Dev() const { return m_root / "dev"; }
-
-    // What the device sends, where the host reads it.
-    void Send(const char* node, const Bytes& report)
-    {
-        ASSERT_EQ(::write(m_terminals.at(node).master, report.data(), report.size()), static_cast<ssize_t>(report.size()));
-    }
-
-    // What the host has written so far.
-    Bytes Received(const char* node)
-    {
-        Bytes bytes(4096);
-        const ssize_t n = ::read(m_terminals.at(node).master, bytes.data(), bytes.size());
-        bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-        return bytes;
-    }
-
-private:
-    struct Terminal {
-        int master;
-        int slave;  // kept open, so the raw mode stays and the master never reads end of file
-    };
-
-    static void WriteOrFifo(const fs::path& file, const Bytes& content, bool fifo)
-    {
-        if (fifo)
-            ::mkfifo(file.c_str(), 0600);
-        else
-            std::ofstream(file, std::ios::binary)
-                .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
-    }
-
-    // The terminal's slave side at `node`; its device numbers as sysfs gives them.
-    std::string OpenTerminal(const char* name, const fs::path& node)
-    {
-        Terminal t{::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK), -1};
-        EXPECT_GE(t.master, 0);
-        EXPECT_EQ(::grantpt(t.master), 0);
-        EXPECT_EQ(::unlockpt(t.master), 0);
-        const std::string slave = ::ptsname(t.master);
-        t.slave = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
-        termios raw{};
-        ::tcgetattr(t.slave, &raw);
-        ::cfmakeraw(&raw);
-        ::tcsetattr(t.slave, TCSANOW, &raw);
-        fs::create_symlink(slave, node);
-        struct stat status {};
-        ::stat(slave.c_str(), &status);
-        m_terminals.emplace(name, t);
-        return std::to_string(major(status.st_rdev)) + ":" + std::to_string(minor(status.st_rdev)) + "\n";
-    }
-
-    fs::path m_root;
-    std::map<std::string, Terminal> m_terminals;
-    std::shared_ptr<win32::HidHost> m_previous;
-};
+using Node = FakeHidrawTree::Node;
+using Interface = FakeHidrawTree::Interface;
 
 // What the device search sees of one interface, through the Windows operations.
 struct Seen {
@@ -224,7 +99,7 @@ const char* kPelmarkUevent = "DRIVER=hid-generic\nHID_ID=0003:00001220:00000004\
 
 TEST(HidrawHost, EnumeratesInNodeOrderWithWindowsLengths)
 {
-    FakeTree tree({
+    FakeHidrawTree tree({
         {"hidraw10", kPelmarkUevent, descriptors::kPelmark},
         {"hidraw2", kMouseUevent, descriptors::kNumbered},
         {"hidraw0", kKeyboardUevent, descriptors::kKeyboard},
@@ -286,7 +161,7 @@ Bytes Counting(std::size_t length, std::uint8_t first)
 
 TEST(HidrawHost, ReadsOfUnnumberedReportsGetTheReportIdInFront)
 {
-    FakeTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
+    FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
     NodeReader reader(tree.Dev() / "hidraw0");
     Bytes buffer(65, 0xEE);
     EXPECT_FALSE(reader.Start(buffer));
@@ -301,7 +176,7 @@ TEST(HidrawHost, ReadsOfUnnumberedReportsGetTheReportIdInFront)
 
 TEST(HidrawHost, ReadsOfNumberedReportsKeepTheirIdAndArePaddedToTheLongest)
 {
-    FakeTree tree({{"hidraw0", kMouseUevent, descriptors::kNumbered}});
+    FakeHidrawTree tree({{"hidraw0", kMouseUevent, descriptors::kNumbered}});
     NodeReader reader(tree.Dev() / "hidraw0");
     tree.Send("hidraw0", {0x02, 0x34, 0x12});
     Bytes buffer(5, 0xEE);
@@ -311,7 +186,7 @@ TEST(HidrawHost, ReadsOfNumberedReportsKeepTheirIdAndArePaddedToTheLongest)
 
 TEST(HidrawHost, CancelledReadNeverLandsInItsBuffer)
 {
-    FakeTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
+    FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
     NodeReader reader(tree.Dev() / "hidraw0");
     Bytes abandoned(65, 0xEE);
     EXPECT_FALSE(reader.Start(abandoned));
@@ -329,7 +204,7 @@ TEST(HidrawHost, CancelledReadNeverLandsInItsBuffer)
 
 TEST(HidrawHost, ReadWithABufferShorterThanTheReportIsRefused)
 {
-    FakeTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
+    FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
     NodeReader reader(tree.Dev() / "hidraw0");
     tree.Send("hidraw0", Counting(64, 1));
     Bytes shortBuffer(64, 0xEE);
@@ -340,7 +215,7 @@ TEST(HidrawHost, ReadWithABufferShorterThanTheReportIsRefused)
 
 TEST(HidrawHost, WritesGoOutWholeWithTheReportIdByte)
 {
-    FakeTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
+    FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
     HANDLE file = CreateFileA((tree.Dev() / "hidraw0").c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     const Bytes report = Counting(65, 0);
@@ -353,7 +228,7 @@ TEST(HidrawHost, WritesGoOutWholeWithTheReportIdByte)
 
 TEST(HidrawHost, OpensOnlyNodesUnderItsDevFolder)
 {
-    FakeTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
+    FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
     win32::HidrawHost host(tree.Sys(), tree.Dev());
     EXPECT_NE(host.Open((tree.Dev() / "hidraw0").string()), nullptr);
     EXPECT_EQ(host.Open((tree.Dev() / "hidraw1").string()), nullptr);
@@ -363,7 +238,7 @@ TEST(HidrawHost, OpensOnlyNodesUnderItsDevFolder)
 
 TEST(HidrawHost, OnlyTheInterfacesOwnCharacterDeviceIsANode)
 {
-    FakeTree tree({
+    FakeHidrawTree tree({
         {"hidraw0", kPelmarkUevent, descriptors::kPelmark, Node::Fifo},
         {"hidraw1", kPelmarkUevent, descriptors::kPelmark, Node::File},
         {"hidraw2", kPelmarkUevent, descriptors::kPelmark, Node::DevNull},
@@ -381,7 +256,7 @@ TEST(HidrawHost, FifosInPlaceOfSysfsFilesDoNotHoldTheSearch)
     fifoUevent.fifoUevent = true;
     Interface fifoDescriptor{"hidraw1", kPelmarkUevent, descriptors::kPelmark};
     fifoDescriptor.fifoDescriptor = true;
-    FakeTree tree({fifoUevent, fifoDescriptor});
+    FakeHidrawTree tree({fifoUevent, fifoDescriptor});
 
     const std::string dev = tree.Dev().string() + "/";
     const std::vector<Seen> expected = {
@@ -393,7 +268,7 @@ TEST(HidrawHost, FifosInPlaceOfSysfsFilesDoNotHoldTheSearch)
 
 TEST(HidrawHost, AClaimIsTheNodesAloneUntilItsConnectionCloses)
 {
-    FakeTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
+    FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
     win32::HidrawHost host(tree.Sys(), tree.Dev());
     const std::string node = (tree.Dev() / "hidraw0").string();
     auto first = host.Open(node);
@@ -418,7 +293,7 @@ bool OpenBothHandles(const std::string& node, HANDLE (&handles)[2])
 
 TEST(HidrawHost, AnotherThreadOrProcessCannotOpenAHeldInterface)
 {
-    FakeTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
+    FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
     const std::string node = (tree.Dev() / "hidraw0").string();
     HANDLE mine[2];
     ASSERT_TRUE(OpenBothHandles(node, mine)) << "one thread's handles share its claim";
