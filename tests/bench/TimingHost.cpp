@@ -13,6 +13,7 @@ public:
     std::optional<std::vector<std::uint8_t>> ReportDescriptor() override { return m_inner->ReportDescriptor(); }
     bool Claim() override { return m_inner->Claim(); }
     std::optional<long> Holder() override { return m_inner->Holder(); }
+    bool Simulated() const override { return m_inner->Simulated(); }
 
     bool Write(std::span<const std::uint8_t> report) override
     {
