@@ -52,7 +52,7 @@ void StaticWidget::Sync(UINT changes)
 // shown already, or hidden and shown again since the last frame.
 void StaticWidget::ShowPicture(bool visible)
 {
-    const bool onTop = !parentWidget() || parentWidget()->children().constLast() == this;
+    const bool onTop = OnTop();
     if (visible == !m_blank && (!visible || onTop))
         return;
     m_blank = !visible;

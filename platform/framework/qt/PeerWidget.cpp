@@ -62,7 +62,7 @@ void PeerWidget::Sync(UINT changes)
         } else if (isHidden()) {
             show();
             raise();
-        } else if (QWidget* parent = parentWidget(); parent && parent->children().constLast() != this) {
+        } else if (!OnTop()) {
             raise();
             update();
         }
@@ -71,6 +71,20 @@ void PeerWidget::Sync(UINT changes)
         setFocus(Qt::OtherFocusReason);
     if (changes & (CHANGE_TEXT | CHANGE_STATE))
         update();
+}
+
+bool PeerWidget::OnTop() const
+{
+    const QWidget* parent = parentWidget();
+    if (!parent)
+        return true;
+    const QObjectList& siblings = parent->children();
+    for (auto above = siblings.begin() + siblings.indexOf(this) + 1; above != siblings.end(); ++above) {
+        const auto* sibling = qobject_cast<const QWidget*>(*above);
+        if (sibling && !sibling->isHidden() && sibling->geometry().intersects(geometry()))
+            return false;
+    }
+    return true;
 }
 
 bool PeerWidget::Deliver(UINT message, WPARAM wParam, LPARAM lParam, QPointF globalPosition)

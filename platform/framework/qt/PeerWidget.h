@@ -30,6 +30,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
+    // No sibling above it that Qt shows overlaps it, so what it paints is what shows.
+    bool OnTop() const;
+
     // Sends `message` through the framework's input path; false when it was dropped.
     bool Deliver(UINT message, WPARAM wParam, LPARAM lParam, QPointF globalPosition);
     bool DeliverMouse(UINT message, QMouseEvent* event);
