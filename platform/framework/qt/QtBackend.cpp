@@ -53,8 +53,11 @@ QPainter* PainterOf(HDC dc)
 void ChoosePlatformSettings()
 {
     // The window's updates during a run are small strips: a shared-memory image costs a round trip
-    // to the X server each, more than sending the strip's pixels. The user's own choice stands.
+    // to the X server each, more than sending the strip's pixels. Qt's own event dispatcher wakes
+    // for a frame for less than GLib's, and the window needs nothing that runs on GLib's loop.
+    // The user's own choice stands.
     setenv("QT_XCB_NO_MITSHM", "1", 0);
+    setenv("QT_NO_GLIB", "1", 0);
 }
 
 Peer* PeerOf(HWND window) { return window ? static_cast<Peer*>(window->peer) : nullptr; }
