@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace sim {
 
@@ -29,6 +30,13 @@ public:
 
     // Copies, safe while other threads use the device.
     PelmarkModel Model() const;
+    // `look(model)` under the device's lock, for what is too big to copy (a whole upload's record).
+    template <typename Look>
+    auto Inspect(Look look) const
+    {
+        std::lock_guard lock(m_mutex);
+        return look(std::as_const(m_model));
+    }
     std::size_t RefusedWrites() const;
     std::size_t StalledWrites() const;
     std::size_t Opens() const;        // handles opened on it so far

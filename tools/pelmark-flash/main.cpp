@@ -129,7 +129,9 @@ std::optional<bool> SimulatedImageWhole(const sim::SimHost& host, const std::vec
     const InterfaceEntry* chosen = ChosenPelmark(entries, devicePath);
     for (std::size_t i = 0; chosen && i < host.DeviceCount(); ++i) {
         if (host.Device(i).Path() == chosen->path)
-            return host.Device(i).Model().Matches(std::span(g_FirmwareImage, FIRMWARE_IMAGE_SIZE));
+            return host.Device(i).Inspect([](const sim::PelmarkModel& model) {
+                return model.Matches(std::span(g_FirmwareImage, FIRMWARE_IMAGE_SIZE));
+            });
     }
     return std::nullopt;
 }
