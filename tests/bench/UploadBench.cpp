@@ -12,12 +12,14 @@
 #include "UploadWorld.h"
 
 #include "FirmwareImage.h"
+#include "FrameworkConstants.h"
 #include "UploadMessages.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -131,6 +133,15 @@ int WakeUp()
     Print("wake_up_late_us_median", Percentile(lateness, PERCENTILE_MEDIAN));
     Print("wake_up_late_us_p99", Percentile(lateness, PERCENTILE_99));
     Print("wake_up_missed_frames_percent", kPercent * static_cast<double>(missedFrames) / kFrames);
+
+    // What the window's GUI thread pays per frame of a run before it paints anything: a sleep as
+    // long as one between two frames, and the wake-up from it, which costs more the longer the
+    // thread slept.
+    constexpr int kWindowFrames = 100;
+    const double frameCpuBefore = ThreadCpuUs();
+    for (int i = 0; i < kWindowFrames; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(framework::FRAME_INTERVAL_MS));
+    Print("wake_up_cpu_us_per_window_frame_sleep", (ThreadCpuUs() - frameCpuBefore) / kWindowFrames);
     return 0;
 }
 
