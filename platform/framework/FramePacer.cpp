@@ -7,6 +7,7 @@ namespace framework {
 namespace {
 
 constexpr std::chrono::milliseconds kFrame{FRAME_INTERVAL_MS};
+constexpr std::chrono::milliseconds kSteadyFrame{STEADY_FRAME_INTERVAL_MS};
 
 }  // namespace
 
@@ -31,7 +32,7 @@ void FramePacer::TimerDue()
     m_timerRunning = false;
     if (m_changed.Pending() || m_changed.StopExpectingCatchUp()) {
         PacedFlush();
-        StartTimer(kFrame);
+        StartTimer(kSteadyFrame);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // When a backend's GUI thread brings its windows to their records' state: at most once a frame.
 // While changes keep coming (a run's progress), a frame timer runs and each tick catches up, so
-// the thread making the changes wakes nobody; a tick that finds nothing stops the timer, and the
-// next change wakes the GUI thread again.
+// the thread making the changes wakes nobody; the ticks after the first come at the steady rate.
+// A tick that finds nothing stops the timer, and the next change wakes the GUI thread again.
 
 #include "ChangeList.h"
 

@@ -32,13 +32,14 @@ inline constexpr int DEFAULT_SCREEN_DPI = 96;
 inline constexpr int ICON_SIZE = 32;
 inline constexpr int SMALL_ICON_SIZE = 16;
 
-// The GUI thread brings changed windows up to date at most once in this time: a change after a
-// quiet spell shows at once, a steady stream of them (a run's bar and running light) 20 times a
-// second. The bar then moves a pixel or two a frame, and the light, which steps faster than any
-// screen shows, still moves on by less than half its ring a frame, so it is seen running forward.
-// Each frame costs the GUI thread a wake-up and a round to the display server, however little it
-// paints.
-inline constexpr int FRAME_INTERVAL_MS = 50;
+// The GUI thread brings changed windows up to date at most once a frame: a change after a quiet
+// spell at once, the next within a frame at 60 Hz (a window's set-up, a click), and a steady stream
+// of them (a run's bar and running light) 20 times a second. The bar then moves a pixel or two a
+// frame, and the light, which steps faster than any screen shows, still moves on by less than half
+// its ring a frame, so it is seen running forward; each frame costs the GUI thread a wake-up and a
+// round to the display server, however little it paints.
+inline constexpr int FRAME_INTERVAL_MS = 16;
+inline constexpr int STEADY_FRAME_INTERVAL_MS = 50;
 
 // How long the pointer must rest on a tool before its tooltip shows (a Windows double-click time).
 inline constexpr int TOOLTIP_INITIAL_DELAY_MS = 500;
