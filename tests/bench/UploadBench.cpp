@@ -140,7 +140,7 @@ int WakeUp()
     constexpr int kWindowFrames = 100;
     const double frameCpuBefore = ThreadCpuUs();
     for (int i = 0; i < kWindowFrames; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(framework::FRAME_INTERVAL_MS));
+        std::this_thread::sleep_for(std::chrono::milliseconds(framework::STEADY_FRAME_INTERVAL_MS));
     Print("wake_up_cpu_us_per_window_frame_sleep", (ThreadCpuUs() - frameCpuBefore) / kWindowFrames);
     return 0;
 }
