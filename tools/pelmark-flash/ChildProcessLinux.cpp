@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "ChildSlots.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -6,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -16,10 +16,7 @@ extern char** environ;
 
 namespace {
 
-// The children a second Ctrl-C ends, kept where its handler can read them without a lock.
-constexpr std::size_t kMaxChildren = 256;
-std::atomic<pid_t> g_children[kMaxChildren];
-std::atomic<std::size_t> g_childCount{0};
+ChildSlots<pid_t> g_children;
 
 class LinuxChild final : public ChildProcess {
 public:
@@ -51,7 +48,7 @@ public:
         int raw = 0;
         while (::waitpid(m_pid, &raw, 0) < 0 && errno == EINTR) {
         }
-        g_children[m_slot].store(0);
+        g_children.Clear(m_slot);
         m_pid = 0;
         m_status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         return m_status;
@@ -77,11 +74,9 @@ std::string ThisProgram()
 std::unique_ptr<ChildProcess> StartChild(const std::string& program, const std::vector<std::string>& args,
                                          std::string& error)
 {
-    const std::size_t slot = g_childCount.load();
-    if (slot == kMaxChildren) {
-        error = "too many Pelmarks for one run";
+    const std::optional<std::size_t> slot = g_children.Next(error);
+    if (!slot)
         return nullptr;
-    }
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
         error = std::strerror(errno);
@@ -126,18 +121,13 @@ std::unique_ptr<ChildProcess> StartChild(const std::string& program, const std::
         ::close(err[0]);
         return nullptr;
     }
-    g_children[slot].store(pid);
-    g_childCount.store(slot + 1);
-    return std::make_unique<LinuxChild>(pid, slot, out[0], err[0]);
+    g_children.Fill(*slot, pid);
+    return std::make_unique<LinuxChild>(pid, *slot, out[0], err[0]);
 }
 
 void StopChildren()
 {
-    const std::size_t count = g_childCount.load();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (const pid_t pid = g_children[i].load(); pid > 0)
-            ::kill(pid, SIGKILL);
-    }
+    g_children.EachLive([](pid_t pid) { ::kill(pid, SIGKILL); });
 }
 
 bool ErrorIsRedrawableTerminal() { return ::isatty(STDERR_FILENO) != 0; }

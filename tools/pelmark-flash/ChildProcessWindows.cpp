@@ -1,14 +1,12 @@
 #include "ChildProcess.h"
+#include "ChildSlots.h"
 
 #include <windows.h>
 
-#include <atomic>
 
 namespace {
 
-constexpr std::size_t kMaxChildren = 256;
-std::atomic<HANDLE> g_children[kMaxChildren];
-std::atomic<std::size_t> g_childCount{0};
+ChildSlots<HANDLE> g_children;
 constexpr UINT kStoppedExitCode = 130;
 
 std::string WindowsError()
@@ -64,7 +62,7 @@ public:
         if (m_waited)
             return m_status;
         ::WaitForSingleObject(m_process, INFINITE);
-        g_children[m_slot].store(nullptr);
+        g_children.Clear(m_slot);
         DWORD code = 0;
         m_status = ::GetExitCodeProcess(m_process, &code) && code <= 255 ? static_cast<int>(code) : -1;
         m_waited = true;
@@ -102,11 +100,9 @@ std::string ThisProgram()
 std::unique_ptr<ChildProcess> StartChild(const std::string& program, const std::vector<std::string>& args,
                                          std::string& error)
 {
-    const std::size_t slot = g_childCount.load();
-    if (slot == kMaxChildren) {
-        error = "too many Pelmarks for one run";
+    const std::optional<std::size_t> slot = g_children.Next(error);
+    if (!slot)
         return nullptr;
-    }
     std::string line;
     AppendQuoted(line, program);
     for (const std::string& arg : args) {
@@ -149,18 +145,13 @@ std::unique_ptr<ChildProcess> StartChild(const std::string& program, const std::
         return nullptr;
     }
     ::CloseHandle(process.hThread);
-    g_children[slot].store(process.hProcess);
-    g_childCount.store(slot + 1);
-    return std::make_unique<WindowsChild>(process.hProcess, slot, outRead, errRead);
+    g_children.Fill(*slot, process.hProcess);
+    return std::make_unique<WindowsChild>(process.hProcess, *slot, outRead, errRead);
 }
 
 void StopChildren()
 {
-    const std::size_t count = g_childCount.load();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (const HANDLE process = g_children[i].load())
-            ::TerminateProcess(process, kStoppedExitCode);
-    }
+    g_children.EachLive([](HANDLE process) { ::TerminateProcess(process, kStoppedExitCode); });
 }
 
 bool ErrorIsRedrawableTerminal()
