@@ -306,9 +306,15 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!window)
-        return FALSE;
-    const std::uint64_t serial = window->serial;
+    // A worker may post to a window that has gone meanwhile: its record is not read then.
+    std::uint64_t serial = 0;
+    {
+        std::lock_guard lock(g_liveMutex);
+        const auto found = g_live.find(window);
+        if (found == g_live.end())
+            return FALSE;
+        serial = found->second;
+    }
     framework::CurrentBackend().Post([window, serial, message, wParam, lParam] {
         if (framework::IsSameWindow(window, serial))
             framework::CallWindowProc(window, message, wParam, lParam);
