@@ -1,6 +1,5 @@
 #include "HidDevice.h"
 
-#include "MessageBox.h"
 #include "SimulatedInterface.h"
 
 #include <cstdlib>
@@ -184,7 +183,7 @@ void CHidDevice::ReadReport(BYTE* buffer)
     ResetEvent(m_hEvent);
     if (wait == WAIT_OBJECT_0)
         return;
-    if (wait == WAIT_TIMEOUT)
-        AfxMessageBox(HID_READ_TIMEOUT_TEXT, MB_OK, 0);
+    if (wait == WAIT_TIMEOUT && m_readTimedOut)
+        m_readTimedOut();
     Sleep(HID_READ_FAILED_PAUSE_MS);
 }

@@ -5,6 +5,7 @@
 
 #include "Win32Api.h"
 
+#include <functional>
 #include <string>
 
 inline constexpr int MAX_HID_DEVICES = 127;
@@ -21,6 +22,7 @@ inline constexpr DWORD HID_CLOSE_PAUSE_MS = 100;
 inline constexpr DWORD HID_IO_WAIT_MS = 500;
 inline constexpr DWORD HID_READ_FAILED_PAUSE_MS = 20;
 inline constexpr DWORD HID_CANCEL_SETTLE_MS = 500;
+// What the user is told of a read that brought no report in time.
 inline constexpr const char* HID_READ_TIMEOUT_TEXT = "USB Connection Timed Out";
 
 class CHidDevice {
@@ -32,6 +34,9 @@ public:
     bool Open(int index);
     // From the next Open on, only the interface at `path` is taken; empty: the first Pelmark.
     void SelectPath(std::string path) { m_path = std::move(path); }
+    // Called, on the reading thread, when a read brings no report within its wait; the read goes
+    // on once it returns, so it holds the reader while the user is told.
+    void SetReadTimeoutNotice(std::function<void()> notice) { m_readTimedOut = std::move(notice); }
     void Close();
     // Sends OutputReportByteLength() bytes from `buffer`; nothing on a closed slot.
     void WriteReport(const BYTE* buffer);
@@ -54,6 +59,7 @@ private:
 
     int m_index;
     std::string m_path;
+    std::function<void()> m_readTimedOut;
     bool m_isOpen;
     HANDLE m_hDevice;
     HDEVINFO m_hDevInfo;

@@ -1,10 +1,7 @@
 #include "FirmwareUploader.h"
 
 #include "FirmwareImage.h"
-#include "StatusPanel.h"
 #include "UploadMessages.h"
-
-#include "ProgressCtrl.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,7 +26,7 @@ void SendMessageToDevice(CHidDevice& device, std::uint8_t* message, std::uint8_t
 
 void AllowTestImageOnSystemHost(bool allow) { g_testImageOnSystemHost = allow; }
 
-CFirmwareUploader::CFirmwareUploader() : m_pProgress(nullptr), m_selectedDevice(0), m_imageCursor(0) {}
+CFirmwareUploader::CFirmwareUploader() : m_pObserver(nullptr), m_selectedDevice(0), m_imageCursor(0) {}
 
 CFirmwareUploader::~CFirmwareUploader() = default;
 
@@ -37,12 +34,24 @@ void CFirmwareUploader::SelectDevice(std::int32_t index) { m_selectedDevice = in
 
 void CFirmwareUploader::SelectDevicePath(std::string path) { m_selectedPath = std::move(path); }
 
-void CFirmwareUploader::SetProgressCtrl(CProgressCtrl* progress) { m_pProgress = progress; }
+void CFirmwareUploader::SetObserver(IUploadObserver* observer) { m_pObserver = observer; }
 
 std::int32_t CFirmwareUploader::Run()
 {
+    const std::int32_t result = OpenAndUpload();
+    if (m_pObserver)
+        m_pObserver->Finished(result);
+    return result;
+}
+
+std::int32_t CFirmwareUploader::OpenAndUpload()
+{
     CHidDevice& device = m_devices[m_selectedDevice];
     device.SelectPath(m_selectedPath);
+    device.SetReadTimeoutNotice([this] {
+        if (m_pObserver)
+            m_pObserver->Notice(UploadNotice::READ_TIMED_OUT);
+    });
     if (!device.Open(m_selectedDevice))
         return UPLOAD_NOT_FOUND;
     // Filler written into a real Pelmark would leave it without firmware.
@@ -57,9 +66,14 @@ std::int32_t CFirmwareUploader::Run()
 
 void CFirmwareUploader::SetProgress(std::uint32_t total, std::uint32_t done)
 {
-    if (!m_pProgress)
-        return;
-    m_pProgress->SendMessage(PBM_SETPOS, done * PROGRESS_DATA_SPAN / total, 0);
+    if (m_pObserver)
+        m_pObserver->ProgressChanged(static_cast<int>(done * PROGRESS_DATA_SPAN / total));
+}
+
+void CFirmwareUploader::SetPanelState(std::int32_t state)
+{
+    if (m_pObserver)
+        m_pObserver->PhaseChanged(state);
 }
 
 void CFirmwareUploader::ResetImageCursor() { m_imageCursor = 0; }
@@ -79,7 +93,7 @@ void CFirmwareUploader::SendSection(CHidDevice& device, std::uint8_t* message, s
         ReadImage(chunk, n);
         const std::int32_t packed = Pack7Bit(chunk, static_cast<std::int32_t>(n));
         SendMessageToDevice(device, message, CMD_DATA, chunk, packed);
-        StatusPanel::SetPanelState(PANEL_SENDING);
+        SetPanelState(PANEL_SENDING);
         bytesSent += n;
         SetProgress(FIRMWARE_IMAGE_SIZE, bytesSent);
     }
@@ -110,7 +124,7 @@ bool CFirmwareUploader::Upload()
     SendSection(device, message, bytesSent, FIRMWARE_IMAGE_SIZE);
 
     SendMessageToDevice(device, message, CMD_DATA_END);
-    StatusPanel::SetPanelState(PANEL_BURNING);
+    SetPanelState(PANEL_BURNING);
 
     std::int32_t pollCount = 0;
     std::int32_t lastStatus = 0;
@@ -127,11 +141,11 @@ bool CFirmwareUploader::Upload()
             break;
     }
 
-    if (m_pProgress)
-        m_pProgress->SendMessage(PBM_SETPOS, PROGRESS_DONE, 0);
+    if (m_pObserver)
+        m_pObserver->ProgressChanged(PROGRESS_DONE);
     SendMessageToDevice(device, message, CMD_FINISH);
-    StatusPanel::SetPanelState(PANEL_DONE);
+    SetPanelState(PANEL_DONE);
     win32::api::Sleep(DONE_DISPLAY_MS);
-    StatusPanel::SetPanelState(PANEL_IDLE);
+    SetPanelState(PANEL_IDLE);
     return true;
 }

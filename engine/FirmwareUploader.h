@@ -3,12 +3,11 @@
 // device until its flash is written, and tells the outcome.
 
 #include "HidDevice.h"
+#include "UploadObserver.h"
 #include "WinTypes.h"
 
 #include <cstdint>
 #include <string>
-
-class CProgressCtrl;
 
 enum UploadResult : std::int32_t {
     UPLOAD_SUCCEEDED = 0,
@@ -17,6 +16,22 @@ enum UploadResult : std::int32_t {
     // The build carries the test image and the Pelmark found is not simulated: nothing was sent.
     UPLOAD_TEST_IMAGE_REFUSED = 3,
 };
+
+// What the user is told of a run's result, word for word.
+inline constexpr const char* RUN_SUCCEEDED_TEXT =
+    "Main update complete.... \n\n"
+    "Please wait for the device to\n"
+    "restart by it self or display\n"
+    "the message:\n\n"
+    "Firmware updated\n"
+    "Turn power off";
+inline constexpr const char* RUN_TIMED_OUT_TEXT = "Device timed out - Firmware may be loaded !!!";
+inline constexpr const char* RUN_NOT_FOUND_TEXT = "Device not found!!!";
+inline constexpr const char* RUN_TEST_IMAGE_REFUSED_TEXT =
+    "This build carries a test image, not Pelmark firmware, so it writes nothing into a real "
+    "Pelmark.\n\n"
+    "To install firmware, build the tool with the firmware file:\n"
+    "cmake --preset release -DPELMARK_FIRMWARE_IMAGE=/path/to/firmware.bin";
 
 // A build that carries the test image writes it only into simulated Pelmarks; this lets it write
 // into one on the system's own host too, for a rig whose Pelmark there is itself simulated. Set
@@ -46,7 +61,8 @@ public:
     void SelectDevice(std::int32_t index);
     // The interface the slot takes (empty: the first Pelmark present).
     void SelectDevicePath(std::string path);
-    void SetProgressCtrl(CProgressCtrl* progress);
+    // Who is told of a run as it goes (null: nobody). Set before a run, not during one.
+    void SetObserver(IUploadObserver* observer);
 
     // One whole upload: open, stream, poll, finish, close. An UploadResult.
     std::int32_t Run();
@@ -56,12 +72,14 @@ public:
     void ReadImage(std::uint8_t* buffer, std::uint32_t count);
 
 private:
+    std::int32_t OpenAndUpload();
     bool Upload();
+    void SetPanelState(std::int32_t state);
     // Sends image bytes from the cursor on, in data messages, until `end`.
     void SendSection(CHidDevice& device, std::uint8_t* message, std::uint32_t& bytesSent, std::uint32_t end);
 
     CHidDevice m_devices[MAX_HID_DEVICES];
-    CProgressCtrl* m_pProgress;
+    IUploadObserver* m_pObserver;
     std::int32_t m_selectedDevice;
     std::string m_selectedPath;
     std::uint32_t m_imageCursor;

@@ -1,75 +1,79 @@
 #include "RunControl.h"
 
-#include "FirmwareUploader.h"
 #include "MessageBox.h"
+#include "WindowCalls.h"
 
-std::atomic<int> g_Busy{0};
-std::int32_t g_RunsStarted = 0;
-std::int32_t g_RunsFinished = 0;
-std::int32_t g_SucceededCount = 0;
-std::int32_t g_NotFoundCount = 0;
-std::int32_t g_TimedOutCount = 0;
-
-bool BeginUploadRun()
+bool CUploadRunControl::BeginUploadRun()
 {
-    if (g_Busy.load(std::memory_order_acquire))
+    if (m_busy.load(std::memory_order_acquire))
         return false;
-    g_Busy.store(1, std::memory_order_relaxed);
-    g_SucceededCount = 0;
-    g_TimedOutCount = 0;
-    g_NotFoundCount = 0;
-    g_RunsFinished = 0;
+    m_busy.store(1, std::memory_order_relaxed);
+    m_tallies.succeeded = 0;
+    m_tallies.timedOut = 0;
+    m_tallies.notFound = 0;
+    m_tallies.finished = 0;
     // Counted before the worker exists, so a worker that ends at once still finds its run.
-    g_RunsStarted = 1;
+    m_tallies.started = 1;
     return true;
 }
 
-void AbandonUploadRun() { g_Busy.store(0, std::memory_order_release); }
+void CUploadRunControl::AbandonUploadRun() { m_busy.store(0, std::memory_order_release); }
 
 UINT UploadThreadProc(LPVOID param)
 {
-    FinishUploadRun(static_cast<CFirmwareUploader*>(param)->Run());
+    static_cast<CUploadRunControl*>(param)->RunUpload();
     return 0;
 }
 
-void FinishUploadRun(std::int32_t result)
+void CUploadRunControl::RunUpload() { FinishUploadRun(m_uploader.Run()); }
+
+void CUploadRunControl::FinishUploadRun(std::int32_t result)
 {
     if (result == UPLOAD_TEST_IMAGE_REFUSED) {
-        --g_RunsStarted;
+        --m_tallies.started;
         AfxMessageBox(RUN_TEST_IMAGE_REFUSED_TEXT, MB_OK, 0);
-        g_Busy.store(0, std::memory_order_release);
+        EndRun();
         return;
     }
     switch (result) {
     case UPLOAD_SUCCEEDED:
-        ++g_SucceededCount;
+        ++m_tallies.succeeded;
         break;
     case UPLOAD_NOT_FOUND:
-        ++g_NotFoundCount;
+        ++m_tallies.notFound;
         break;
     case UPLOAD_TIMED_OUT:
-        ++g_TimedOutCount;
+        ++m_tallies.timedOut;
         break;
     default:
         break;
     }
-    ++g_RunsFinished;
+    ++m_tallies.finished;
     // Another run counted with this one is still going: the last to finish reports for all.
-    if (g_RunsFinished != g_RunsStarted)
+    if (m_tallies.finished != m_tallies.started)
         return;
 
     AfxMessageBox(CompletionText(), MB_OK, 0);
-    g_Busy.store(0, std::memory_order_release);
+    EndRun();
 }
 
-CString CompletionText()
+void CUploadRunControl::EndRun()
+{
+    // Once the flag is clear the window may close and this object go: the window is taken first.
+    const HWND notify = m_notify;
+    m_busy.store(0, std::memory_order_release);
+    if (notify)
+        ::PostMessage(notify, WM_RUN_OVER);
+}
+
+CString CUploadRunControl::CompletionText() const
 {
     CString text;
-    if (g_SucceededCount > 0)
+    if (m_tallies.succeeded > 0)
         text += RUN_SUCCEEDED_TEXT;
-    if (g_TimedOutCount > 0)
+    if (m_tallies.timedOut > 0)
         text += RUN_TIMED_OUT_TEXT;
-    if (g_NotFoundCount > 0)
+    if (m_tallies.notFound > 0)
         text += RUN_NOT_FOUND_TEXT;
     return text;
 }

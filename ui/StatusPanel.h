@@ -1,17 +1,13 @@
 #pragma once
 // The live part of the pictured display: one of four status images, and a running light of
 // twenty LEDs while data is sent. Its data exists once in the process; the main window binds it
-// to its controls, and from then on the upload engine drives it.
+// to its controls, and from then on the window's upload observer drives it.
+
+#include "UploadObserver.h"
 
 #include <cstdint>
 
 class CWnd;
-
-inline constexpr std::int32_t PANEL_UNSET = -1;
-inline constexpr std::int32_t PANEL_IDLE = 0;
-inline constexpr std::int32_t PANEL_SENDING = 1;  // repeated: a tick of the running light
-inline constexpr std::int32_t PANEL_BURNING = 2;
-inline constexpr std::int32_t PANEL_DONE = 3;
 
 inline constexpr int PANEL_LED_COUNT = 20;
 // The running light moves on by one LED every this many ticks.

@@ -1,7 +1,6 @@
 #include "UploadDlg.h"
 
 #include "AboutDlg.h"
-#include "RunControl.h"
 #include "StatusPanel.h"
 #include "resource.h"
 
@@ -14,18 +13,6 @@ std::unique_ptr<CToolTipCtrl> MakeToolTip(CWnd* parent, CWnd* tool, LPCTSTR text
     tip->AddTool(tool, text);
     tip->Activate(TRUE);
     return tip;
-}
-
-// The worker tells no one when it is done: its last step is clearing g_Busy, once the user has
-// dismissed its completion message.
-void WatchForRunOver(std::stop_token stop, HWND dialog)
-{
-    while (g_Busy.load(std::memory_order_acquire)) {
-        if (stop.stop_requested())
-            return;
-        std::this_thread::sleep_for(CLOSE_RECHECK_INTERVAL);
-    }
-    ::PostMessage(dialog, WM_RUN_OVER);
 }
 
 }  // namespace
@@ -45,7 +32,7 @@ CUploadDlg::CUploadDlg(CWnd* parent, LPCTSTR title)
       m_title(title)
 {
     m_uploader.SelectDevice(0);
-    m_uploader.SetProgressCtrl(&m_progress);
+    m_uploader.SetObserver(&m_view);
 }
 
 CUploadDlg::~CUploadDlg() = default;
@@ -97,6 +84,7 @@ BOOL CUploadDlg::OnInitDialog()
     StatusPanel::SetPanelState(PANEL_IDLE);
 
     SetWindowText(m_title);
+    m_runControl.NotifyWhenOver(m_hWnd);
 
     // Full when the engine says the device is done.
     m_progress.SetRange(0, PROGRESS_DONE);
@@ -122,10 +110,10 @@ void CUploadDlg::OnExit() { EndWhenIdle(IDOK); }
 
 void CUploadDlg::OnStartUpdate()
 {
-    if (!BeginUploadRun())
+    if (!m_runControl.BeginUploadRun())
         return;
-    if (!AfxBeginThread(UploadThreadProc, &m_uploader, THREAD_PRIORITY_NORMAL, 0, 0)) {
-        AbandonUploadRun();
+    if (!AfxBeginThread(UploadThreadProc, &m_runControl, THREAD_PRIORITY_NORMAL, 0, 0)) {
+        m_runControl.AbandonUploadRun();
         AfxMessageBox(RUN_NO_WORKER_TEXT);
     }
 }
@@ -133,14 +121,10 @@ void CUploadDlg::OnStartUpdate()
 void CUploadDlg::EndWhenIdle(int result)
 {
     m_deferredResult = result;
-    if (g_Busy.load(std::memory_order_acquire)) {
-        // The window stays up and live; the run goes on to its completion message.
-        if (!m_runWatch.joinable())
-            m_runWatch = std::jthread(WatchForRunOver, m_hWnd);
+    // The window stays up and live; the run goes on to its completion message.
+    m_closeDeferred = m_runControl.IsBusy();
+    if (m_closeDeferred)
         return;
-    }
-    // Joined before the window goes, so the watch never posts to a window that is gone.
-    m_runWatch = std::jthread();
     if (result == IDOK)
         CDialog::OnOK();
     else
@@ -149,9 +133,9 @@ void CUploadDlg::EndWhenIdle(int result)
 
 LRESULT CUploadDlg::OnRunOver(WPARAM, LPARAM)
 {
-    // The watch has posted its last; a run started since then makes the close wait again.
-    m_runWatch = std::jthread();
-    EndWhenIdle(m_deferredResult);
+    // A run started since then makes the close wait again.
+    if (m_closeDeferred)
+        EndWhenIdle(m_deferredResult);
     return 0;
 }
 

@@ -5,10 +5,10 @@
 
 #include "FirmwareUploader.h"
 #include "Framework.h"
+#include "RunControl.h"
+#include "UploadView.h"
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 // Where the switches and the bar land, in client pixels: exactly over the pictured switches,
 // whose pixels the unpressed images copy.
@@ -25,15 +25,12 @@ inline constexpr LPCTSTR START_TIP_TEXT = "Start Software Update";
 inline constexpr LPCTSTR PANEL_TIP_TEXT = "Use Boost to Update Software and Edit to Exit";
 inline constexpr LPCTSTR DPI_REFUSAL_TEXT = "This program only support 96 dpi display !!!\n\nSet the dpi to 96 and try again";
 
-// A close asked for during a run waits for the run to end; this often it looks again.
-inline constexpr std::chrono::milliseconds CLOSE_RECHECK_INTERVAL{20};
-// Posted once the run a close waited for is over.
-inline constexpr UINT WM_RUN_OVER = WM_APP + 0x100;
-
 class CUploadDlg : public CDialog {
 public:
     explicit CUploadDlg(CWnd* parent = nullptr, LPCTSTR title = UPLOAD_DIALOG_TITLE);
     ~CUploadDlg() override;
+
+    const CUploadRunControl& RunControl() const { return m_runControl; }
 
 protected:
     void DoDataExchange(CDataExchange* exchange) override;
@@ -53,7 +50,7 @@ protected:
 
 private:
     // Ends the dialog with `result` now, or once the run in progress is over: the worker uses the
-    // engine, the progress bar and the panel's controls until it clears g_Busy.
+    // engine, the progress bar and the panel's controls until the run control is ready again.
     void EndWhenIdle(int result);
 
     CBitmapButton m_btnExit;
@@ -65,8 +62,10 @@ private:
     std::unique_ptr<CToolTipCtrl> m_pStartTip;
     std::unique_ptr<CToolTipCtrl> m_pPanelTip;
     CProgressCtrl m_progress;
+    CUploadView m_view{&m_progress};
+    CUploadRunControl m_runControl{m_uploader};
 
+    // The close asked for during a run, done once the run is over.
+    bool m_closeDeferred = false;
     int m_deferredResult = IDCANCEL;
-    // Declared last, so it is stopped and joined before anything above goes.
-    std::jthread m_runWatch;
 };

@@ -1,4 +1,4 @@
-#include "HidDevice.h"
+#include "TimeoutBoxSlot.h"
 #include "SimWorld.h"
 
 #include "UploadMessages.h"
@@ -70,7 +70,7 @@ TEST_P(SlotEdgeCases, Behave)
 {
     const SlotCase& c = GetParam();
     SimWorld world(c.devices);
-    CHidDevice slot;
+    TimeoutBoxSlot slot;
     c.act(world, slot);
     EXPECT_EQ(slot.IsOpen(), c.openAfter);
     EXPECT_EQ(world.NowMs(), c.elapsedMs);
@@ -255,7 +255,7 @@ class SlotWriteLength : public ::testing::TestWithParam<std::uint16_t> {};
 TEST_P(SlotWriteLength, IsTheOutputReportLength)
 {
     SimWorld world({With([](auto& d) { d.inputReportBytes = d.outputReportBytes = GetParam(); })});
-    CHidDevice slot;
+    TimeoutBoxSlot slot;
     ASSERT_TRUE(slot.Open(0));
     ASSERT_EQ(slot.OutputReportByteLength(), GetParam());
 
@@ -284,7 +284,7 @@ TEST(SlotOnWorkerThread, KeepsExactVirtualTimes)
 {
     SimWorld world({With([](auto& d) { d.silent = true; })});
     std::thread worker([&] {
-        CHidDevice slot;
+        TimeoutBoxSlot slot;
         ASSERT_TRUE(slot.Open(0));
         for (int i = 0; i < 100; ++i)
             WriteMessage(slot, CMD_QUERY_STATUS);

@@ -2,6 +2,7 @@
 
 #include "SimWorld.h"
 #include "StreamImage.h"
+#include "TimeoutBoxSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ TEST(UploadThroughSlot, DeviceRebuildsTheImageInOrder)
     SimWorld world({script});
     const auto image = TestImage(3000, 6);  // a boot section of 18 bytes: one short chunk
 
-    CHidDevice slot;
+    TimeoutBoxSlot slot;
     ASSERT_TRUE(slot.Open(0));
     EXPECT_TRUE(StreamImage(slot, image));
     slot.Close();
@@ -43,7 +44,7 @@ TEST(UploadThroughSlot, SilentDeviceShowsTheBoxForEveryQuery)
     sim::DeviceScript script;
     script.silent = true;
     SimWorld world({script});
-    CHidDevice slot;
+    TimeoutBoxSlot slot;
     ASSERT_TRUE(slot.Open(0));
     EXPECT_FALSE(StreamImage(slot, TestImage(300, 6)));
     slot.Close();

@@ -21,10 +21,10 @@ UploadWorld::~UploadWorld() { m_backend.SetObserver(nullptr); }
 void UploadWorld::Run(const std::function<void(CFirmwareUploader&, PanelDialog&)>& body, bool withProgress)
 {
     PanelDialog dialog;
+    CUploadView view(withProgress ? &dialog.m_progress : nullptr);
     CFirmwareUploader uploader;
     uploader.SelectDevice(0);
-    if (withProgress)
-        uploader.SetProgressCtrl(&dialog.m_progress);
+    uploader.SetObserver(&view);
     dialog.script = [&](ScriptedDialog&) {
         body(uploader, dialog);
         dialog.EndDialog(IDOK);

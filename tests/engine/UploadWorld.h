@@ -5,6 +5,7 @@
 
 #include "FirmwareUploader.h"
 #include "StatusPanel.h"
+#include "UploadView.h"
 
 #include "Framework.h"
 #include "HeadlessBackend.h"
@@ -42,7 +43,8 @@ public:
     explicit UploadWorld(const std::vector<sim::DeviceScript>& devices = {sim::DeviceScript{}});
     ~UploadWorld() override;
 
-    // Runs `body` inside the panel dialog's modal loop, with the uploader linked to its bar.
+    // Runs `body` inside the panel dialog's modal loop, with the uploader told through the window's
+    // observer, linked to the dialog's bar.
     void Run(const std::function<void(CFirmwareUploader&, PanelDialog&)>& body, bool withProgress = true);
     // One upload; its result.
     std::int32_t Upload(bool withProgress = true);

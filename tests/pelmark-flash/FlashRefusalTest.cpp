@@ -1,15 +1,13 @@
 // pelmark-flash built with the test image, at a Pelmark on the system's own host: it sends nothing,
 // says why on standard error and ends with the configuration error status.
 
-#include "FlashDialog.h"
+#include "FlashRun.h"
 #include "FlashTexts.h"
 #include "TerminalView.h"
 
 #include "Clock.h"
 #include "FirmwareImage.h"
-#include "HeadlessBackend.h"
-#include "Resources.h"
-#include "RunControl.h"
+#include "FirmwareUploader.h"
 #include "SystemPelmark.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +32,6 @@ std::string Contents(std::FILE* file)
 TEST(FlashRefusal, TestImageBuildSendsNothingToAPelmarkOnTheSystemHostAndExits78)
 {
     ASSERT_TRUE(g_FirmwareIsTestImage);
-    framework::ScopedResourceModule resources(g_ProgramResources);
     win32::VirtualClock clock;
     win32::ScopedClock useClock(clock);
     SystemPelmark pelmark;
@@ -43,14 +40,9 @@ TEST(FlashRefusal, TestImageBuildSendsNothingToAPelmarkOnTheSystemHostAndExits78
 
     RunWatch watch;
     TerminalView view(out.get(), err.get(), false, FlashOutput::Normal, watch);
-    framework::headless::HeadlessBackend backend;
-    backend.SetObserver(&view);
-    FlashDialog dialog(view, "");
-    EXPECT_EQ(dialog.DoModal(), EXIT_CONFIG);
-    backend.SetObserver(nullptr);
+    EXPECT_EQ(RunUpload(view, ""), EXIT_CONFIG);
 
     EXPECT_EQ(pelmark.BytesWritten(), 0u);
     EXPECT_NE(Contents(err.get()).find(std::string(RUN_TEST_IMAGE_REFUSED_TEXT) + "\n"), std::string::npos);
     EXPECT_EQ(Contents(out.get()).find(RUN_TEST_IMAGE_REFUSED_TEXT), std::string::npos);
-    EXPECT_EQ(g_Busy.load(), 0);
 }

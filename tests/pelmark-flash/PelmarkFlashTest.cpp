@@ -3,7 +3,6 @@
 
 #include "FirmwareUploader.h"
 #include "HidDevice.h"
-#include "RunControl.h"
 #include "UploadMessages.h"
 
 #include <gtest/gtest.h>

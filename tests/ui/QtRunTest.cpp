@@ -54,7 +54,7 @@ TEST_F(QtRunTest, CloseDuringARunEndsTheWindowOnceItsBoxIsDismissed)
         box->button(QMessageBox::Ok)->click();
     };
     EXPECT_EQ(m_dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(g_Busy.load(), 0);
+    EXPECT_FALSE(m_dialog.RunControl().IsBusy());
     EXPECT_TRUE(m_world.Host().Device(0).Model().Matches({g_FirmwareImage, FIRMWARE_IMAGE_SIZE}));
 }
 
@@ -97,7 +97,7 @@ TEST_F(QtRunEnding, ShowsItsOneBoxWhichOkDismisses)
             ASSERT_TRUE(WaitUntil([&box] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr; }));
             EXPECT_EQ(box->text(), ending.text);
             box->button(QMessageBox::Ok)->click();
-            EXPECT_TRUE(WaitUntil([] { return g_Busy.load() == 0; })) << "ready for the next click";
+            EXPECT_TRUE(WaitUntil([&d] { return !d.RunControl().IsBusy(); })) << "ready for the next click";
             window->close();
         };
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -105,7 +105,7 @@ TEST_F(QtRunEnding, ShowsItsOneBoxWhichOkDismisses)
         EXPECT_EQ(world.Boxes(), std::vector<std::string>{ending.text});
         if (pelmark) {
             EXPECT_EQ(pelmark->BytesWritten(), 0u);
-            EXPECT_EQ(g_RunsStarted, 0);
+            EXPECT_EQ(dialog.RunControl().Tallies().started, 0);
         }
     }
 }

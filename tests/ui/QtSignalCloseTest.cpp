@@ -101,7 +101,7 @@ TEST_P(QtSignalCloseTest, ClosesTheWindowOnlyOnceNoRunIsGoing)
     };
     EXPECT_EQ(m_dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(m_dialog.closes, 1);
-    EXPECT_EQ(g_Busy.load(), 0);
+    EXPECT_FALSE(m_dialog.RunControl().IsBusy());
     if (moment == Moment::NoRun) {
         EXPECT_EQ(m_world.WorkersStarted(), 0);
         return;

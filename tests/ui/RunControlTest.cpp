@@ -19,11 +19,7 @@ using framework::headless::PressKey;
 
 void ClickStart(CWnd& dialog) { Click(dialog.m_hWnd, CentreOf(START_SWITCH_RECT)); }
 
-struct Counters {
-    int started, finished, succeeded, notFound, timedOut;
-    friend bool operator==(const Counters&, const Counters&) = default;
-};
-Counters Now() { return {g_RunsStarted, g_RunsFinished, g_SucceededCount, g_NotFoundCount, g_TimedOutCount}; }
+RunTallies Now(const CUploadDlg& dialog) { return dialog.RunControl().Tallies(); }
 
 std::span<const std::uint8_t> Image() { return {g_FirmwareImage, FIRMWARE_IMAGE_SIZE}; }
 
@@ -38,7 +34,7 @@ TEST_F(RunControlTest, EachOutcomeShowsExactlyItsTextOnce)
     const struct {
         const char* script;
         const char* text;
-        Counters tallies;
+        RunTallies tallies;
     } outcomes[] = {
         {FLASHING_DEVICE, RUN_SUCCEEDED_TEXT, {1, 1, 1, 0, 0}},
         {"wrong-status", RUN_TIMED_OUT_TEXT, {1, 1, 0, 0, 1}},
@@ -57,8 +53,8 @@ TEST_F(RunControlTest, EachOutcomeShowsExactlyItsTextOnce)
         };
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         EXPECT_EQ(world.Boxes(), std::vector<std::string>{outcome.text});
-        EXPECT_EQ(Now(), outcome.tallies) << "kept after the box";
-        EXPECT_EQ(g_Busy.load(), 0);
+        EXPECT_EQ(Now(dialog), outcome.tallies) << "kept after the box";
+        EXPECT_FALSE(dialog.RunControl().IsBusy());
     }
 }
 
@@ -88,15 +84,15 @@ TEST_F(RunControlTest, StartDuringARunOrWhileItsBoxIsOpenStartsNothing)
         world.boxHold.Arm();
         ClickStart(d);
         ASSERT_TRUE(world.clockHold.WaitUntilHeld());
-        const Counters running = Now();
+        const RunTallies running = Now(d);
         ClickStart(d);
-        EXPECT_EQ(Now(), running) << "during the run";
+        EXPECT_EQ(Now(d), running) << "during the run";
         world.clockHold.Release();
 
         ASSERT_TRUE(world.boxHold.WaitUntilHeld());
-        const Counters reporting = Now();
+        const RunTallies reporting = Now(d);
         ClickStart(d);
-        EXPECT_EQ(Now(), reporting) << "while the box is open";
+        EXPECT_EQ(Now(d), reporting) << "while the box is open";
         EXPECT_EQ(world.WorkersStarted(), 1);
         world.boxHold.Release();
         PressKey(d.m_hWnd, VK_ESCAPE);
@@ -116,8 +112,8 @@ TEST_F(RunControlTest, AfterTheBoxTheNextClickStartsANewRun)
             ClickStart(d);
             ASSERT_TRUE(world.boxHold.WaitUntilHeld()) << "run " << run;
             world.boxHold.Release();
-            // The worker clears g_Busy once its box is answered; until then a click is ignored.
-            while (g_Busy.load())
+            // The worker is done once its box is answered; until then a click is ignored.
+            while (d.RunControl().IsBusy())
                 std::this_thread::yield();
         }
         PressKey(d.m_hWnd, VK_ESCAPE);
@@ -125,7 +121,7 @@ TEST_F(RunControlTest, AfterTheBoxTheNextClickStartsANewRun)
     dialog.DoModal();
     EXPECT_EQ(world.WorkersStarted(), 2);
     EXPECT_EQ(world.Boxes(), (std::vector<std::string>{RUN_SUCCEEDED_TEXT, RUN_SUCCEEDED_TEXT}));
-    EXPECT_EQ(Now(), (Counters{1, 1, 1, 0, 0})) << "reset by the second run";
+    EXPECT_EQ(Now(dialog), (RunTallies{1, 1, 1, 0, 0})) << "reset by the second run";
 }
 
 TEST_F(RunControlTest, WorkerThatCannotStartIsToldAndLaterStartsWork)
@@ -135,7 +131,7 @@ TEST_F(RunControlTest, WorkerThatCannotStartIsToldAndLaterStartsWork)
     dialog.script = [&world](ScriptedUploadDlg& d) {
         world.refuseWorkers = true;
         ClickStart(d);
-        EXPECT_EQ(g_Busy.load(), 0);
+        EXPECT_FALSE(d.RunControl().IsBusy());
         EXPECT_EQ(world.Boxes(), std::vector<std::string>{RUN_NO_WORKER_TEXT});
         world.refuseWorkers = false;
         world.boxHold.Arm();
@@ -188,7 +184,7 @@ TEST_F(RunControlTest, CloseDuringARunWaitsForTheRunAndItsBox)
                 hold.Release();
             };
             EXPECT_EQ(dialog.DoModal(), close.result);
-            EXPECT_EQ(g_Busy.load(), 0) << "ended only after the box";
+            EXPECT_FALSE(dialog.RunControl().IsBusy()) << "ended only after the box";
             EXPECT_EQ(world.Boxes(), std::vector<std::string>{RUN_SUCCEEDED_TEXT});
             EXPECT_TRUE(world.Host().Device(0).Model().Matches(Image()));
             EXPECT_TRUE(world.Host().Device(0).Model().Finished());

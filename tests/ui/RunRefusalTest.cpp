@@ -13,13 +13,13 @@
 
 namespace {
 
-void ClickStartAndAnswerTheBox(RunWorld& world, CWnd& dialog)
+void ClickStartAndAnswerTheBox(RunWorld& world, CUploadDlg& dialog)
 {
     world.boxHold.Arm();
     framework::headless::Click(dialog.m_hWnd, CentreOf(START_SWITCH_RECT));
     ASSERT_TRUE(world.boxHold.WaitUntilHeld());
     world.boxHold.Release();
-    while (g_Busy.load())
+    while (dialog.RunControl().IsBusy())
         std::this_thread::yield();
 }
 
@@ -36,8 +36,7 @@ TEST(RunRefusal, TestImageBuildRefusesAPelmarkOnTheSystemHostThenRunsASimulatedO
     dialog.script = [&](ScriptedUploadDlg& d) {
         ClickStartAndAnswerTheBox(world, d);
         EXPECT_EQ(pelmark->BytesWritten(), 0u);
-        EXPECT_EQ(g_RunsStarted, 0) << "no run counted";
-        EXPECT_EQ(g_RunsFinished + g_SucceededCount + g_NotFoundCount + g_TimedOutCount, 0);
+        EXPECT_EQ(d.RunControl().Tallies(), RunTallies{}) << "no run counted";
 
         pelmark.reset();
         ClickStartAndAnswerTheBox(world, d);
@@ -45,6 +44,6 @@ TEST(RunRefusal, TestImageBuildRefusesAPelmarkOnTheSystemHostThenRunsASimulatedO
     };
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(world.Boxes(), (std::vector<std::string>{RUN_TEST_IMAGE_REFUSED_TEXT, RUN_SUCCEEDED_TEXT}));
-    EXPECT_EQ(g_SucceededCount, 1);
+    EXPECT_EQ(dialog.RunControl().Tallies().succeeded, 1);
     EXPECT_TRUE(world.Host().Device(0).Model().Matches({g_FirmwareImage, FIRMWARE_IMAGE_SIZE}));
 }

@@ -3,7 +3,7 @@
 
 inline constexpr int EXIT_USAGE = 64;           // a command line we do not understand, or no Pelmark chosen
 inline constexpr int EXIT_RECORDING = 65;       // a recording that cannot be played back
-inline constexpr int EXIT_INTERNAL = 70;        // the dialog could not be made from the resources
+inline constexpr int EXIT_INTERNAL = 70;        // an internal fault
 inline constexpr int EXIT_DIVERGED = 70;        // a replayed run parted from its recording
 inline constexpr int EXIT_LOG_INCOMPLETE = 73;  // the upload succeeded, but its log could not be written whole
 inline constexpr int EXIT_CONFIG = 78;          // a test-image build refused a Pelmark that is not simulated

@@ -1,12 +1,11 @@
 #include "TerminalView.h"
 
 #include "FlashTexts.h"
-#include "HidDevice.h"
 #include "Json.h"
-#include "RunControl.h"
-#include "WindowCalls.h"
 
-#include <cstring>
+#include "FirmwareUploader.h"
+#include "HidDevice.h"
+
 #include <string>
 
 namespace {
@@ -15,21 +14,50 @@ constexpr int kPercentStep = 10;  // a line per this many percent, off a termina
 constexpr int kBarWidth = 40;
 constexpr int kFullPercent = 100;
 
+struct StatusImage {
+    const char* text;
+    const char* phase;  // its name in JSON
+};
+
+// The image a panel state shows; none for idle, which a terminal leaves out.
+const StatusImage* ImageOf(std::int32_t state)
+{
+    static constexpr StatusImage kSending{LCD_SENDING_TEXT, "sending"};
+    static constexpr StatusImage kBurning{LCD_BURNING_TEXT, "burning"};
+    static constexpr StatusImage kDone{LCD_DONE_TEXT, "done"};
+    switch (state) {
+    case PANEL_SENDING:
+        return &kSending;
+    case PANEL_BURNING:
+        return &kBurning;
+    case PANEL_DONE:
+        return &kDone;
+    default:
+        return nullptr;
+    }
+}
+
+// What the window's completion message says of a single run.
+const char* ResultText(std::int32_t result)
+{
+    switch (result) {
+    case UPLOAD_SUCCEEDED:
+        return RUN_SUCCEEDED_TEXT;
+    case UPLOAD_TIMED_OUT:
+        return RUN_TIMED_OUT_TEXT;
+    case UPLOAD_NOT_FOUND:
+        return RUN_NOT_FOUND_TEXT;
+    default:
+        return "";
+    }
+}
+
 }  // namespace
 
 TerminalView::TerminalView(std::FILE* out, std::FILE* err, bool errIsTerminal, FlashOutput output, RunWatch& watch)
     : m_out(out), m_err(err), m_errIsTerminal(errIsTerminal), m_output(output), m_watch(watch)
 {
 }
-
-void TerminalView::Follow(HWND progress, const std::array<StatusImage, 3>& images)
-{
-    m_progress = progress;
-    m_images = images;
-    ShowStatus();
-}
-
-void TerminalView::Finish() { EndBarLine(); }
 
 void TerminalView::Conclude(const std::string& diagnosis, int status, std::optional<bool> simulatedImageWhole)
 {
@@ -55,45 +83,40 @@ void TerminalView::Json(const std::string& line)
     std::fflush(m_out);
 }
 
-void TerminalView::WindowChanged(HWND window, UINT changes)
+void TerminalView::Notice(UploadNotice notice)
 {
-    if (!window)
-        return;
-    if (window == m_progress && (changes & framework::CHANGE_PROGRESS))
-        ShowProgress(static_cast<int>(::SendMessage(window, PBM_GETPOS)));
-    if (changes & framework::CHANGE_VISIBLE) {
-        for (const StatusImage& image : m_images) {
-            if (image.window == window) {
-                ShowStatus();
-                break;
-            }
-        }
+    switch (notice) {
+    case UploadNotice::READ_TIMED_OUT:
+        EndBarLine();
+        if (m_output == FlashOutput::Json)
+            Json(JsonLine().Add("event", "timeout").Add("text", HID_READ_TIMEOUT_TEXT).Text());
+        else if (m_output != FlashOutput::Quiet)
+            Say(HID_READ_TIMEOUT_TEXT, true);
+        break;
     }
 }
 
-int TerminalView::MessageBox(LPCTSTR text, UINT)
+void TerminalView::Finished(std::int32_t result)
 {
     EndBarLine();
-    const bool timeOut = std::strcmp(text, HID_READ_TIMEOUT_TEXT) == 0;
-    if (m_output == FlashOutput::Json) {
-        if (timeOut)
-            Json(JsonLine().Add("event", "timeout").Add("text", text).Text());
-        else
-            m_result = text;
-        return IDOK;
-    }
-    if (timeOut && m_output == FlashOutput::Quiet)
-        return IDOK;
+    const bool refused = result == UPLOAD_TEST_IMAGE_REFUSED;
+    const char* text = refused ? RUN_TEST_IMAGE_REFUSED_TEXT : ResultText(result);
+    if (m_output == FlashOutput::Json)
+        m_result = text;
+    else
+        Say(text, refused);
+}
+
+void TerminalView::Say(const char* text, bool fault)
+{
     // Faults go where a script's error output goes; outcomes of an upload to the standard output.
-    const bool fault = timeOut || std::strcmp(text, RUN_TEST_IMAGE_REFUSED_TEXT) == 0;
     std::FILE* stream = fault ? m_err : m_out;
     std::fputs(text, stream);
     std::fputc('\n', stream);
     std::fflush(stream);
-    return IDOK;
 }
 
-void TerminalView::ShowProgress(int percent)
+void TerminalView::ProgressChanged(int percent)
 {
     if (percent == m_shownPercent)
         return;
@@ -120,13 +143,9 @@ void TerminalView::ShowProgress(int percent)
         std::fprintf(m_err, "Progress: %d %%\n", percent / kPercentStep * kPercentStep);
 }
 
-void TerminalView::ShowStatus()
+void TerminalView::PhaseChanged(std::int32_t state)
 {
-    const StatusImage* shown = nullptr;
-    for (const StatusImage& image : m_images) {
-        if (image.window && ::IsWindowVisible(image.window))
-            shown = &image;
-    }
+    const StatusImage* shown = ImageOf(state);
     if (!shown || shown->text == m_shownStatus)
         return;
     m_shownStatus = shown->text;

@@ -3,7 +3,7 @@
 #include "CommandLine.h"
 #include "Diagnosis.h"
 #include "Fleet.h"
-#include "FlashDialog.h"
+#include "FlashRun.h"
 #include "FlashTexts.h"
 #include "InterfaceList.h"
 #include "Json.h"
@@ -14,10 +14,8 @@
 #include "Clock.h"
 #include "FirmwareImage.h"
 #include "FirmwareUploader.h"
-#include "HeadlessBackend.h"
 #include "HidHost.h"
 #include "ReplayHost.h"
-#include "Resources.h"
 #include "SimHost.h"
 
 #include <unistd.h>
@@ -30,25 +28,11 @@
 
 namespace {
 
-// The upload's UploadResult, or EXIT_INTERNAL.
-int RunUpload(TerminalView& view, const std::string& devicePath)
-{
-    framework::headless::HeadlessBackend backend;
-    backend.SetObserver(&view);
-    FlashDialog dialog(view, devicePath);
-    const INT_PTR result = dialog.DoModal();
-    backend.SetObserver(nullptr);
-    return result < 0 ? EXIT_INTERNAL : static_cast<int>(result);
-}
-
-// The version block's file version; empty without one.
+// The project's version, as the version block gives it.
 std::string VersionText()
 {
-    const framework::VersionInfo* version = framework::FindVersionInfo();
-    if (!version)
-        return {};
     std::string text;
-    for (const WORD part : version->fileVersion) {
+    for (const int part : {VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH, VERSION_TWEAK}) {
         if (!text.empty())
             text += '.';
         text += std::to_string(part);
@@ -147,14 +131,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n%s", PROGRAM_NAME, error.c_str(), TRY_HELP_TEXT);
         return EXIT_USAGE;
     }
-    framework::ScopedResourceModule resources(g_ProgramResources);
     switch (options.action) {
     case FlashAction::Help:
         std::fputs(USAGE_TEXT, stdout);
         return 0;
     case FlashAction::Version:
-        if (const std::string version = VersionText(); !version.empty())
-            std::printf("%s %s\n", PROGRAM_NAME, version.c_str());
+        std::printf("%s %s\n", PROGRAM_NAME, VersionText().c_str());
         return 0;
     case FlashAction::List:
     case FlashAction::Upload:
