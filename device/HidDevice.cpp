@@ -86,13 +86,13 @@ bool CHidDevice::FindDevice()
         if (m_hDevice != INVALID_HANDLE_VALUE) {
             HIDD_ATTRIBUTES attributes{};
             attributes.Size = sizeof attributes;
-            const bool matches = HidD_GetAttributes(m_hDevice, &attributes) &&
-                                 attributes.VendorID == UPLOAD_VENDOR_ID && attributes.ProductID == UPLOAD_PRODUCT_ID;
+            const bool matches =
+                HidD_GetAttributes(m_hDevice, &attributes) && IsPelmarkId(attributes.VendorID, attributes.ProductID);
             if (matches) {
                 // Open from here on, so that CloseHandles releases whatever a failed step leaves.
                 m_isOpen = true;
-                found = ReadCaps() && m_caps.OutputReportByteLength >= HID_MIN_OUTPUT_REPORT_BYTES &&
-                        m_caps.InputReportByteLength >= HID_MIN_INPUT_REPORT_BYTES && OpenOverlapped();
+                found = ReadCaps() && ReportsCarryUpload(m_caps.InputReportByteLength, m_caps.OutputReportByteLength) &&
+                        OpenOverlapped();
                 if (!found)
                     CloseHandles();
             } else {

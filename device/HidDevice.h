@@ -17,6 +17,17 @@ inline constexpr USHORT UPLOAD_PRODUCT_ID = 0x0004;
 inline constexpr USHORT HID_MIN_OUTPUT_REPORT_BYTES = 38;
 inline constexpr USHORT HID_MIN_INPUT_REPORT_BYTES = 12;
 
+// The one rule for what a slot takes, whoever asks: a Pelmark's identity, and reports long enough
+// for an upload.
+inline constexpr bool IsPelmarkId(USHORT vendor, USHORT product)
+{
+    return vendor == UPLOAD_VENDOR_ID && product == UPLOAD_PRODUCT_ID;
+}
+inline constexpr bool ReportsCarryUpload(USHORT inputBytes, USHORT outputBytes)
+{
+    return outputBytes >= HID_MIN_OUTPUT_REPORT_BYTES && inputBytes >= HID_MIN_INPUT_REPORT_BYTES;
+}
+
 inline constexpr DWORD HID_OPEN_PAUSE_MS = 100;
 inline constexpr DWORD HID_CLOSE_PAUSE_MS = 100;
 inline constexpr DWORD HID_IO_WAIT_MS = 500;

@@ -1,5 +1,7 @@
 #include "RunControl.h"
 
+#include "Diagnosis.h"
+
 #include "MessageBox.h"
 #include "WindowCalls.h"
 
@@ -12,6 +14,7 @@ bool CUploadRunControl::BeginUploadRun()
     m_tallies.timedOut = 0;
     m_tallies.notFound = 0;
     m_tallies.finished = 0;
+    m_notFoundReason.clear();
     // Counted before the worker exists, so a worker that ends at once still finds its run.
     m_tallies.started = 1;
     return true;
@@ -25,7 +28,15 @@ UINT UploadThreadProc(LPVOID param)
     return 0;
 }
 
-void CUploadRunControl::RunUpload() { FinishUploadRun(m_uploader.Run()); }
+void CUploadRunControl::RunUpload()
+{
+    const std::int32_t result = m_uploader.Run();
+    // Looked at once the run has failed: what kept it out (another upload, say) may have come
+    // since the slot searched.
+    if (result == UPLOAD_NOT_FOUND)
+        m_notFoundReason = NotFoundReason();
+    FinishUploadRun(result);
+}
 
 void CUploadRunControl::FinishUploadRun(std::int32_t result)
 {
@@ -73,7 +84,12 @@ CString CUploadRunControl::CompletionText() const
         text += RUN_SUCCEEDED_TEXT;
     if (m_tallies.timedOut > 0)
         text += RUN_TIMED_OUT_TEXT;
-    if (m_tallies.notFound > 0)
+    if (m_tallies.notFound > 0) {
         text += RUN_NOT_FOUND_TEXT;
+        if (!m_notFoundReason.empty()) {
+            text += "\n";
+            text += m_notFoundReason.c_str();
+        }
+    }
     return text;
 }

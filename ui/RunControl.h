@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 inline constexpr LPCTSTR RUN_NO_WORKER_TEXT = "The update could not be started. Please try again.";
 
@@ -47,7 +48,8 @@ public:
     // command works.
     void FinishUploadRun(std::int32_t result);
 
-    // The completion message for the tallies as they stand.
+    // The completion message for the tallies as they stand; under "Device not found!!!" the line
+    // that says why, when one is known.
     CString CompletionText() const;
 
     // From an accepted start command until the user has dismissed that run's completion message.
@@ -63,6 +65,8 @@ private:
     // The worker clears it last (release); a start command reads it first (acquire).
     std::atomic<int> m_busy{0};
     RunTallies m_tallies;
+    // Why the last run found no Pelmark to open; empty when none is attached or nothing is known.
+    std::string m_notFoundReason;
 };
 
 // The worker: `param` is the CUploadRunControl whose run it does.

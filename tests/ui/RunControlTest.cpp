@@ -6,9 +6,12 @@
 
 #include "FirmwareImage.h"
 #include "HeadlessFixture.h"
+#include "HidHost.h"
 #include "Resources.h"
 #include "RunControl.h"
 
+#include <algorithm>
+#include <memory>
 #include <span>
 
 namespace {
@@ -55,6 +58,45 @@ TEST_F(RunControlTest, EachOutcomeShowsExactlyItsTextOnce)
         EXPECT_EQ(world.Boxes(), std::vector<std::string>{outcome.text});
         EXPECT_EQ(Now(dialog), outcome.tallies) << "kept after the box";
         EXPECT_FALSE(dialog.RunControl().IsBusy());
+    }
+}
+
+// A Pelmark that is there but cannot be used: the box says so under its first line.
+TEST_F(RunControlTest, NotFoundBoxTellsWhyAPelmarkThatIsThereCouldNotBeUsed)
+{
+    const struct {
+        const char* name;
+        const char* script;
+        bool heldByAnotherUpload;
+        const char* reason;
+    } cases[] = {
+        {"held", FLASHING_DEVICE, true, "is in use by another upload: let it end, then press Boost again"},
+        {"short reports", "report-bytes=8", false, "has reports too short for an upload"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunWorld world(c.script);
+        std::unique_ptr<win32::HidConnection> other;
+        if (c.heldByAnotherUpload) {
+            other = win32::CurrentHidHost()->Open(world.Device(0).Path());
+            ASSERT_TRUE(other && other->Claim());
+        }
+        ScriptedUploadDlg dialog;
+        dialog.script = [&world](ScriptedUploadDlg& d) {
+            world.boxHold.Arm();
+            ClickStart(d);
+            ASSERT_TRUE(world.boxHold.WaitUntilHeld());
+            world.boxHold.Release();
+            PressKey(d.m_hWnd, VK_ESCAPE);
+        };
+        dialog.DoModal();
+        const std::string expected = std::string(RUN_NOT_FOUND_TEXT) + "\nThe Pelmark at " + world.Device(0).Path() + " ";
+        ASSERT_EQ(world.Boxes().size(), 1u);
+        const std::string box = world.Boxes()[0];
+        EXPECT_TRUE(box.starts_with(expected)) << box;
+        EXPECT_NE(box.find(c.reason), std::string::npos) << box;
+        EXPECT_EQ(std::count(box.begin(), box.end(), '\n'), 1) << "one line of the reason";
+        EXPECT_EQ(world.Device(0).Model().Log().size(), 0u) << "nothing sent";
     }
 }
 

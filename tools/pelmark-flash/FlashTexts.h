@@ -76,35 +76,6 @@ inline constexpr const char* USAGE_TEXT =
     "With --all, the worst of the Pelmarks' results, in this order: 130, 2, 70, 78, 64, 1, 73, 0;\n"
     "1 also when no Pelmark is present.\n";
 
-// A Pelmark that another run holds for itself; the holder's pid follows where the system tells it.
-inline constexpr const char* IN_USE_TEXT = "in use by another upload";
-
-// Where the --list hint sends a user whose Pelmark cannot be opened.
-// What --list advises for a Pelmark that does not open: on Linux the udev rule, on Windows the
-// program that holds it.
-inline constexpr const char* WINDOWS_OPEN_HINT_TEXT =
-    "    close any other program that has the Pelmark open, then run pelmark-flash again\n";
-inline constexpr const char* UDEV_HINT_TEXT =
-    "    install the package's /usr/lib/udev/rules.d/70-pelmark.rules, or copy\n"
-    "    packaging/70-pelmark.rules to /etc/udev/rules.d; then run\n"
-    "    `sudo udevadm control --reload-rules` and replug the device\n";
-
-// The diagnoses' advice, one line each.
-inline constexpr const char* DIAGNOSIS_ABSENT_TEXT =
-    "no Pelmark is attached: plug it in with a cable that carries data, then run pelmark-flash again";
-inline constexpr const char* DIAGNOSIS_SSH_ADVICE =
-    "over ssh the udev rule's uaccess gives nothing, it serves the user at the seat; an administrator adds a "
-    "group rule, such as SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"1220\", ATTRS{idProduct}==\"0004\", "
-    "GROUP=\"plugdev\", MODE=\"0660\" in /etc/udev/rules.d/71-pelmark-group.rules, and puts you in that group";
-inline constexpr const char* DIAGNOSIS_REPLUG_ADVICE =
-    "the udev rule is installed; unplug the Pelmark and plug it in again, from the desktop session at its seat";
-inline constexpr const char* DIAGNOSIS_RULE_ADVICE =
-    "install the udev rule 70-pelmark.rules (pelmark-flash --list tells how), then unplug the Pelmark and plug it "
-    "in again";
-inline constexpr const char* DIAGNOSIS_NEVER_WRITTEN_TEXT =
-    "the Pelmark took the whole image but never reported its flash written: plug it in again and run "
-    "pelmark-flash again";
-
 // Ctrl-C during a run.
 inline constexpr const char* FIRST_INTERRUPT_TEXT =
     "\npelmark-flash: stopping now leaves the Pelmark without working firmware; the upload goes on. "

@@ -1,6 +1,7 @@
 #include "Fleet.h"
 
 #include "ChildProcess.h"
+#include "DiagnosisTexts.h"
 #include "FlashTexts.h"
 #include "Json.h"
 

@@ -34,39 +34,6 @@ void ListAsJson(std::FILE* out, const std::vector<InterfaceEntry>& entries, cons
 
 }  // namespace
 
-std::vector<InterfaceEntry> SurveyInterfaces(win32::HidHost& host, bool askHolder)
-{
-    std::vector<InterfaceEntry> entries;
-    for (const std::string& path : host.Enumerate()) {
-        InterfaceEntry entry;
-        entry.path = path;
-        entry.place = host.Place(path);
-        if (const auto connection = host.Open(path)) {
-            entry.opens = true;
-            entry.id = connection->Id();
-            entry.layout = connection->Layout();
-            if (askHolder && entry.IsPelmark() && !connection->Claim()) {
-                entry.held = true;
-                entry.refusal = {OpenRefusal::Kind::InUse, IN_USE_TEXT};
-                if (const auto holder = connection->Holder()) {
-                    entry.refusal.text += " (pid ";
-                    entry.refusal.text += std::to_string(*holder);
-                    entry.refusal.text += ")";
-                }
-            }
-        } else {
-            const InterfaceFacts facts = UnopenedFacts(path);
-            entry.id = facts.id;
-            entry.layout = facts.layout;
-            if (entry.IsPelmark())
-                entry.refusal = WhyNotOpened(path);
-        }
-        entries.push_back(std::move(entry));
-    }
-    return entries;
-}
-
-
 bool ListInterfaces(std::FILE* out, const std::vector<InterfaceEntry>& entries, const std::string& devicePath, bool json)
 {
     const InterfaceEntry* chosen = ChosenPelmark(entries, devicePath);

@@ -7,10 +7,6 @@
 
 #include <cstdio>
 
-// Each present interface of `host`, opened for a moment to read what it is; with `askHolder`, a
-// Pelmark is claimed for that moment too, to tell whether another upload holds it.
-std::vector<InterfaceEntry> SurveyInterfaces(win32::HidHost& host, bool askHolder);
-
 // True when a usable Pelmark is present.
 bool ListInterfaces(std::FILE* out, const std::vector<InterfaceEntry>& entries, const std::string& devicePath, bool json);
 

@@ -2,7 +2,7 @@
 // enough for its identity; the open for reading and writing says why it fails.
 #include "InterfaceFacts.h"
 
-#include "FlashTexts.h"
+#include "DiagnosisTexts.h"
 
 #include <windows.h>
 extern "C" {

@@ -1,9 +1,9 @@
 #include "Diagnosis.h"
 
-#include "FlashTexts.h"
 #include "HidDevice.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -19,10 +19,12 @@ std::string Refused(const InterfaceEntry& pelmark, const Seat& seat)
     case OpenRefusal::Kind::InUse:
         line += " is ";
         line += pelmark.refusal.text;
-        line += ": let it end, then run pelmark-flash again";
+        line += ": let it end, then ";
+        line += seat.tryAgain;
         return line;
     case OpenRefusal::Kind::HeldByProgram:
-        line += " is held by another program: close it, then run pelmark-flash again";
+        line += " is held by another program: close it, then ";
+        line += seat.tryAgain;
         return line;
     case OpenRefusal::Kind::Permission:
         line += " may not be opened by you (";
@@ -46,9 +48,10 @@ std::string Refused(const InterfaceEntry& pelmark, const Seat& seat)
 
 }  // namespace
 
-Seat ThisSeat()
+Seat ThisSeat(const char* tryAgain)
 {
     Seat seat;
+    seat.tryAgain = tryAgain;
     std::error_code error;
     seat.udevRuleInstalled = std::any_of(std::begin(kUdevRuleFiles), std::end(kUdevRuleFiles),
                                          [&](const char* file) { return std::filesystem::exists(file, error); });
@@ -90,7 +93,17 @@ std::string NotFoundDiagnosis(const std::vector<InterfaceEntry>& entries, const 
         return line;
     }
     // It was there a moment ago: it went between the look and the run.
-    return "the Pelmark at " + pelmark->path + " went away as the run began: plug it in again and run pelmark-flash again";
+    return "the Pelmark at " + pelmark->path + " went away as the run began: plug it in again and " + seat.tryAgain;
+}
+
+std::string NotFoundReason()
+{
+    const std::vector<InterfaceEntry> entries = SurveyInterfaces(*win32::CurrentHidHost(), true);
+    if (CountPelmarks(entries) == 0)
+        return {};
+    std::string line = NotFoundDiagnosis(entries, "", ThisSeat(TRY_AGAIN_WINDOW_TEXT));
+    line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    return line;
 }
 
 std::string TimedOutDiagnosis(const RunWatch& watch)

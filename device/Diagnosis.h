@@ -1,7 +1,8 @@
 #pragma once
-// The one line that follows a failed run's result on standard error: why it failed, and what
-// the user can do about it.
+// The one line that follows a failed run's result (pelmark-flash's on standard error, the window's
+// under "Device not found!!!"): why it failed, and what the user can do about it.
 
+#include "DiagnosisTexts.h"
 #include "Interfaces.h"
 
 #include <optional>
@@ -12,9 +13,10 @@
 struct Seat {
     bool udevRuleInstalled = false;
     bool overSsh = false;
+    const char* tryAgain = TRY_AGAIN_FLASH_TEXT;  // what the user does once the fault is mended
 };
 
-Seat ThisSeat();
+Seat ThisSeat(const char* tryAgain = TRY_AGAIN_FLASH_TEXT);
 
 // What the run saw go over the wire, for a time-out.
 struct RunWatch {
@@ -25,5 +27,8 @@ struct RunWatch {
 
 // After "Device not found!!!": empty when there is nothing to add.
 std::string NotFoundDiagnosis(const std::vector<InterfaceEntry>& entries, const std::string& devicePath, const Seat& seat);
+// The window's line under "Device not found!!!", from a look at the installed host now: empty when
+// no Pelmark is attached, so the box then says what it always said.
+std::string NotFoundReason();
 // After a time-out.
 std::string TimedOutDiagnosis(const RunWatch& watch);

@@ -1,6 +1,6 @@
 #pragma once
-// The HID interfaces present, as pelmark-flash sees them before a run: which are Pelmarks, which
-// of those an upload could use, and which one a run would take.
+// The HID interfaces present, as a look before or after a run sees them: which are Pelmarks,
+// which of those an upload could use, and which one a run would take.
 
 #include "InterfaceFacts.h"
 
@@ -21,6 +21,10 @@ struct InterfaceEntry {
     bool ReportsTooShort() const;
     bool Usable() const { return IsPelmark() && opens && !held && !ReportsTooShort(); }
 };
+
+// Each present interface of `host`, opened for a moment to read what it is; with `askHolder`, a
+// Pelmark is claimed for that moment too, to tell whether another upload holds it.
+std::vector<InterfaceEntry> SurveyInterfaces(win32::HidHost& host, bool askHolder);
 
 std::size_t CountPelmarks(const std::vector<InterfaceEntry>& entries);
 

@@ -1,7 +1,7 @@
 // Linux: sysfs describes a hidraw node that cannot be opened, and open(2) says why.
 #include "InterfaceFacts.h"
 
-#include "FlashTexts.h"
+#include "DiagnosisTexts.h"
 
 #include "HidrawHost.h"
 
