@@ -1,34 +1,12 @@
 #include "HidDevice.h"
 
-#include "SimulatedInterface.h"
+#include "Clock.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <chrono>
+#include <span>
 
-// The slot is written against the Windows operations, by their own names.
-using namespace win32::api;
-
-namespace {
-
-constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE;
-constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
-
-}  // namespace
-
-CHidDevice::CHidDevice()
-    : m_index(0),
-      m_isOpen(false),
-      m_hDevice(INVALID_HANDLE_VALUE),
-      m_hDevInfo(INVALID_HANDLE_VALUE),
-      m_hOverlappedDevice(INVALID_HANDLE_VALUE),
-      m_caps{},
-      m_pDetail(nullptr),
-      m_hidGuid{},
-      m_detailSize(0),
-      m_detailSizeReturned(0),
-      m_hEvent(nullptr),
-      m_overlapped{}
-{
-}
+CHidDevice::CHidDevice() : m_index(0), m_isOpen(false), m_caps{}, m_readLayout{}, m_broken(false) {}
 
 bool CHidDevice::Open(int index)
 {
@@ -39,151 +17,133 @@ bool CHidDevice::Open(int index)
         m_isOpen = false;
         return false;
     }
-    Sleep(HID_OPEN_PAUSE_MS);
+    win32::Pause(HID_OPEN_PAUSE_MS);
     m_isOpen = true;
     return true;
 }
 
-bool CHidDevice::IsSimulated() const { return m_isOpen && win32::IsSimulatedInterface(m_hDevice); }
-
 void CHidDevice::Close()
 {
-    Sleep(HID_CLOSE_PAUSE_MS);
+    win32::Pause(HID_CLOSE_PAUSE_MS);
     CloseHandles();
 }
 
 bool CHidDevice::FindDevice()
 {
-    m_pDetail = nullptr;
-    m_detailSize = 0;
-    m_hDevice = INVALID_HANDLE_VALUE;
-
-    HidD_GetHidGuid(&m_hidGuid);
-    m_hDevInfo = SetupDiGetClassDevsA(&m_hidGuid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
-    if (m_hDevInfo == INVALID_HANDLE_VALUE)
-        return false;
-
-    bool found = false;
-    for (DWORD member = 0; !found; ++member) {
-        SP_DEVICE_INTERFACE_DATA interfaceData{};
-        interfaceData.cbSize = sizeof interfaceData;
-        if (!SetupDiEnumDeviceInterfaces(m_hDevInfo, nullptr, &m_hidGuid, member, &interfaceData))
-            break;
-
-        m_detailSize = 0;
-        SetupDiGetDeviceInterfaceDetailA(m_hDevInfo, &interfaceData, nullptr, 0, &m_detailSize, nullptr);
-        if (m_detailSize < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A))
+    // The interfaces present now, in enumeration order; the first match wins.
+    const std::vector<std::string> paths = win32::CurrentHidHost()->Enumerate();
+    for (const std::string& path : paths) {
+        if (!m_path.empty() && m_path != path)
             continue;
-        m_pDetail = static_cast<PSP_DEVICE_INTERFACE_DETAIL_DATA_A>(std::malloc(m_detailSize));
-        if (!m_pDetail)
+        m_hDevice = OpenClaimed(path);
+        if (!m_hDevice)
             continue;
-        m_pDetail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
-        if (SetupDiGetDeviceInterfaceDetailA(m_hDevInfo, &interfaceData, m_pDetail, m_detailSize,
-                                             &m_detailSizeReturned, nullptr) &&
-            (m_path.empty() || m_path == m_pDetail->DevicePath)) {
-            m_hDevice = CreateFileA(m_pDetail->DevicePath, kAccess, kShare, nullptr, OPEN_EXISTING, 0, nullptr);
+        const std::optional<win32::ReportLayout> layout = m_hDevice->Layout();
+        const std::optional<win32::HidId> id = m_hDevice->Id();
+        if (!id || !IsPelmarkId(id->vendor, id->product)) {
+            m_hDevice.reset();
+            continue;
         }
-        if (m_hDevice != INVALID_HANDLE_VALUE) {
-            HIDD_ATTRIBUTES attributes{};
-            attributes.Size = sizeof attributes;
-            const bool matches =
-                HidD_GetAttributes(m_hDevice, &attributes) && IsPelmarkId(attributes.VendorID, attributes.ProductID);
-            if (matches) {
-                // Open from here on, so that CloseHandles releases whatever a failed step leaves.
-                m_isOpen = true;
-                found = ReadCaps() && ReportsCarryUpload(m_caps.InputReportByteLength, m_caps.OutputReportByteLength) &&
-                        OpenOverlapped();
-                if (!found)
-                    CloseHandles();
-            } else {
-                CloseHandle(m_hDevice);
-            }
-            if (!found)
-                m_hDevice = INVALID_HANDLE_VALUE;
+        // Open from here on, so that CloseHandles releases whatever a failed step leaves.
+        m_isOpen = true;
+        if (layout) {
+            m_caps = *layout;
+            if (ReportsCarryUpload(m_caps.inputBytes, m_caps.outputBytes) && OpenOverlapped(path))
+                return true;
         }
-        std::free(m_pDetail);
-        m_pDetail = nullptr;
+        CloseHandles();
     }
-
-    SetupDiDestroyDeviceInfoList(m_hDevInfo);
-    m_hDevInfo = INVALID_HANDLE_VALUE;
-    return found;
+    return false;
 }
 
-bool CHidDevice::ReadCaps()
+std::unique_ptr<win32::HidConnection> CHidDevice::OpenClaimed(const std::string& path)
 {
-    PHIDP_PREPARSED_DATA preparsed = nullptr;
-    if (!HidD_GetPreparsedData(m_hDevice, &preparsed))
-        return false;
-    const bool read = HidP_GetCaps(preparsed, &m_caps) == HIDP_STATUS_SUCCESS;
-    HidD_FreePreparsedData(preparsed);
-    return read;
+    std::unique_ptr<win32::HidConnection> connection = win32::CurrentHidHost()->Open(path);
+    if (!connection || !connection->Claim())
+        return nullptr;
+    return connection;
 }
 
-bool CHidDevice::OpenOverlapped()
+bool CHidDevice::OpenOverlapped(const std::string& path)
 {
-    m_hOverlappedDevice =
-        CreateFileA(m_pDetail->DevicePath, kAccess, kShare, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
-    if (m_hOverlappedDevice == INVALID_HANDLE_VALUE)
+    // The run's claim is the first connection's; this one shares it.
+    m_hOverlappedDevice = win32::CurrentHidHost()->Open(path);
+    if (!m_hOverlappedDevice)
         return false;
-    m_hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    if (!m_hEvent)
+    const std::optional<win32::ReportLayout> layout = m_hOverlappedDevice->Layout();
+    if (!layout || layout->inputBytes == 0)
         return false;
-    m_overlapped = OVERLAPPED{};
-    m_overlapped.hEvent = m_hEvent;
+    m_readLayout = *layout;
+    m_report.assign(m_readLayout.inputBytes, 0);
+    m_broken = false;
     return true;
 }
 
 void CHidDevice::CloseHandles()
 {
     if (m_isOpen) {
-        for (HANDLE* handle : {&m_hOverlappedDevice, &m_hDevice}) {
-            if (*handle != INVALID_HANDLE_VALUE) {
-                CancelIo(*handle);
-                CloseHandle(*handle);
-                *handle = INVALID_HANDLE_VALUE;
-            }
-        }
-        if (m_hEvent) {
-            CloseHandle(m_hEvent);
-            m_hEvent = nullptr;
-        }
+        m_hOverlappedDevice.reset();
+        m_hDevice.reset();
     }
     m_isOpen = false;
 }
 
 void CHidDevice::WriteReport(const BYTE* buffer)
 {
-    if (!m_isOpen)
+    if (!m_isOpen || m_broken)
         return;
-    DWORD written = 0;
-    // A write the platform refuses at once is finished: no event will come for it.
-    if (!WriteFile(m_hDevice, buffer, m_caps.OutputReportByteLength, &written, &m_overlapped))
-        return;
-    if (WaitForSingleObject(m_hEvent, HID_IO_WAIT_MS) == WAIT_OBJECT_0) {
-        m_overlapped.Internal = 0;
-        m_overlapped.InternalHigh = 0;
-        m_overlapped.Offset = 0;
-        m_overlapped.OffsetHigh = 0;
-    }
+    // A report given up part-way, or refused, is lost: nothing later can make the image whole.
+    if (!m_hDevice->Write(std::span(buffer, m_caps.outputBytes)))
+        m_broken = true;
 }
 
 void CHidDevice::ReadReport(BYTE* buffer)
 {
-    const bool started =
-        ReadFile(m_hOverlappedDevice, buffer, m_caps.InputReportByteLength, nullptr, &m_overlapped) ||
-        GetLastError() == ERROR_IO_PENDING;
-    const DWORD wait = WaitForSingleObject(m_hEvent, HID_IO_WAIT_MS);
-    if (wait != WAIT_OBJECT_0 && started) {
-        // The cancelled read signals the event once it has settled; only then is the buffer ours.
-        // No wait of the slot is without a bound, this one neither.
-        CancelIo(m_hOverlappedDevice);
-        WaitForSingleObject(m_hEvent, HID_CANCEL_SETTLE_MS);
-    }
-    ResetEvent(m_hEvent);
-    if (wait == WAIT_OBJECT_0)
+    if (!m_isOpen) {
+        win32::Pause(HID_READ_FAILED_PAUSE_MS);
         return;
-    if (wait == WAIT_TIMEOUT && m_readTimedOut)
+    }
+    // hidraw hands over a report of a device without numbered reports without its ID byte: the 0
+    // goes in front, so the buffer holds what Windows delivers.
+    const std::size_t idBytes = m_readLayout.numbered ? 0 : 1;
+    const auto receive = [&](win32::Clock::Duration timeout) {
+        std::size_t length = 0;
+        const win32::ReadOutcome outcome = m_hOverlappedDevice->Read(std::span(m_report).subspan(idBytes), length, timeout);
+        if (outcome == win32::ReadOutcome::Report) {
+            if (idBytes)
+                m_report[0] = 0;
+            std::fill(m_report.begin() + static_cast<std::ptrdiff_t>(idBytes + length), m_report.end(), 0);
+            std::copy(m_report.begin(), m_report.end(), buffer);
+        }
+        return outcome;
+    };
+
+    win32::Clock& clock = win32::CurrentClock();
+    const win32::Clock::Duration wait = std::chrono::milliseconds(HID_IO_WAIT_MS);
+    // A report already waiting is delivered at once.
+    const win32::ReadOutcome first = m_broken ? win32::ReadOutcome::Failed : receive(win32::Clock::Duration::zero());
+    if (first == win32::ReadOutcome::Report)
+        return;
+    const win32::Clock::Duration start = clock.Now();
+    if (first == win32::ReadOutcome::TimedOut) {
+        switch (receive(wait)) {
+        case win32::ReadOutcome::Report:
+            return;
+        case win32::ReadOutcome::TimedOut:
+            ReadTimedOut();
+            return;
+        case win32::ReadOutcome::Failed:
+            break;
+        }
+    }
+    // No report can come on a broken or failed connection, so the wait runs out its time.
+    clock.SleepUntil(win32::Later(start, wait));
+    ReadTimedOut();
+}
+
+void CHidDevice::ReadTimedOut()
+{
+    if (m_readTimedOut)
         m_readTimedOut();
-    Sleep(HID_READ_FAILED_PAUSE_MS);
+    win32::Pause(HID_READ_FAILED_PAUSE_MS);
 }

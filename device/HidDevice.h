@@ -1,12 +1,16 @@
 #pragma once
-// The HID device slot: finds the first present Pelmark, opens it twice (writes on a synchronous
-// handle, reads on an overlapped one), writes single output reports and reads single input
-// reports with a wait of at most 500 ms.
+// The HID device slot: finds the first present Pelmark on the installed HID host, opens it twice
+// (the first connection claimed for the run and used for identity, capabilities and writes, the
+// second for reads), writes single output reports and reads single input reports with a wait of
+// at most 500 ms.
 
-#include "Win32Api.h"
+#include "HidHost.h"
+#include "WinTypes.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 inline constexpr int MAX_HID_DEVICES = 127;
 inline constexpr USHORT UPLOAD_VENDOR_ID = 0x1220;
@@ -32,7 +36,6 @@ inline constexpr DWORD HID_OPEN_PAUSE_MS = 100;
 inline constexpr DWORD HID_CLOSE_PAUSE_MS = 100;
 inline constexpr DWORD HID_IO_WAIT_MS = 500;
 inline constexpr DWORD HID_READ_FAILED_PAUSE_MS = 20;
-inline constexpr DWORD HID_CANCEL_SETTLE_MS = 500;
 // What the user is told of a read that brought no report in time.
 inline constexpr const char* HID_READ_TIMEOUT_TEXT = "USB Connection Timed Out";
 
@@ -56,30 +59,33 @@ public:
 
     bool IsOpen() const { return m_isOpen; }
     // Whether the open device is a simulated one (false while closed).
-    bool IsSimulated() const;
+    bool IsSimulated() const { return m_isOpen && m_hDevice->Simulated(); }
     // The open device's report lengths, report ID byte included (0 while closed): a caller's report
     // buffer holds at least both.
-    USHORT InputReportByteLength() const { return m_isOpen ? m_caps.InputReportByteLength : 0; }
-    USHORT OutputReportByteLength() const { return m_isOpen ? m_caps.OutputReportByteLength : 0; }
+    USHORT InputReportByteLength() const { return m_isOpen ? m_caps.inputBytes : 0; }
+    USHORT OutputReportByteLength() const { return m_isOpen ? m_caps.outputBytes : 0; }
 
 private:
     bool FindDevice();
-    bool ReadCaps();
-    bool OpenOverlapped();
+    // The first connection on `path`, claimed for this slot alone; nothing when the interface
+    // does not open or another run holds it.
+    std::unique_ptr<win32::HidConnection> OpenClaimed(const std::string& path);
+    bool OpenOverlapped(const std::string& path);
     void CloseHandles();
+    // The read's wait ran out without a report: the user is told, then a short pause.
+    void ReadTimedOut();
 
     int m_index;
     std::string m_path;
     std::function<void()> m_readTimedOut;
     bool m_isOpen;
-    HANDLE m_hDevice;
-    HDEVINFO m_hDevInfo;
-    HANDLE m_hOverlappedDevice;
-    HIDP_CAPS m_caps;
-    PSP_DEVICE_INTERFACE_DETAIL_DATA_A m_pDetail;
-    GUID m_hidGuid;
-    DWORD m_detailSize;
-    DWORD m_detailSizeReturned;
-    HANDLE m_hEvent;
-    OVERLAPPED m_overlapped;
+    std::unique_ptr<win32::HidConnection> m_hDevice;
+    std::unique_ptr<win32::HidConnection> m_hOverlappedDevice;
+    win32::ReportLayout m_caps;
+    // The layout reads go by, as the second connection tells it.
+    win32::ReportLayout m_readLayout;
+    // A report was lost on this connection: the device can no longer hold a whole image, so every
+    // later transfer fails at once.
+    bool m_broken;
+    std::vector<std::uint8_t> m_report;  // one whole input report, report ID byte first
 };

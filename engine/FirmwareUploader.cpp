@@ -3,6 +3,8 @@
 #include "FirmwareImage.h"
 #include "UploadMessages.h"
 
+#include "Clock.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -120,7 +122,7 @@ bool CFirmwareUploader::Upload()
     SendMessageToDevice(device, message, CMD_BEGIN);
     std::uint32_t bytesSent = 0;
     SendSection(device, message, bytesSent, bootLength);
-    win32::api::Sleep(BOOT_PAUSE_MS);
+    win32::Pause(BOOT_PAUSE_MS);
     SendSection(device, message, bytesSent, FIRMWARE_IMAGE_SIZE);
 
     SendMessageToDevice(device, message, CMD_DATA_END);
@@ -129,7 +131,7 @@ bool CFirmwareUploader::Upload()
     std::int32_t pollCount = 0;
     std::int32_t lastStatus = 0;
     for (;;) {
-        win32::api::Sleep(POLL_INTERVAL_MS);
+        win32::Pause(POLL_INTERVAL_MS);
         SendMessageToDevice(device, message, CMD_QUERY_STATUS);
         std::memset(message, 0, REPLY_READ_BYTES);
         device.ReadReport(message);
@@ -145,7 +147,7 @@ bool CFirmwareUploader::Upload()
         m_pObserver->ProgressChanged(PROGRESS_DONE);
     SendMessageToDevice(device, message, CMD_FINISH);
     SetPanelState(PANEL_DONE);
-    win32::api::Sleep(DONE_DISPLAY_MS);
+    win32::Pause(DONE_DISPLAY_MS);
     SetPanelState(PANEL_IDLE);
     return true;
 }

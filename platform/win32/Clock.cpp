@@ -46,6 +46,11 @@ Clock& CurrentClock()
     return *g_clock.load(std::memory_order_acquire);
 }
 
+void Pause(std::uint32_t milliseconds)
+{
+    CurrentClock().SleepFor(std::chrono::milliseconds(milliseconds));
+}
+
 Clock* InstallClock(Clock* clock)
 {
     Clock* previous = g_clock.exchange(clock ? clock : &g_realClock, std::memory_order_acq_rel);

@@ -1,5 +1,5 @@
 #pragma once
-// The clock that Sleep and every wait of our Windows layer go through. The real one by default;
+// The clock that every pause and wait of the slot and the engine goes through. The real one by default;
 // tests install a virtual one, under which a sleep or a wait ends at once with time moved on by
 // exactly its length, so long time-outs run in microseconds with exact timings.
 
@@ -45,6 +45,9 @@ private:
 Clock::Duration Later(Clock::Duration now, Clock::Duration length);
 
 Clock& CurrentClock();
+
+// Pauses the calling thread for `milliseconds` on the installed clock.
+void Pause(std::uint32_t milliseconds);
 
 // Installs `clock` (nullptr: the real one) and returns the one it replaces.
 Clock* InstallClock(Clock* clock);

@@ -1,7 +1,8 @@
 #pragma once
-// The seam under our Windows layer: the host that enumerates HID interfaces and opens them. The
-// real host (hidraw) serves by default; tests and the demo install one that serves simulated
-// devices in its place, never beside it, so a test cannot reach a real device.
+// Our one HID contract: the host that enumerates HID interfaces and opens them, which the device
+// slot is written against. The real host (hidraw, or the SDK on Windows) serves by default; tests
+// and the demo install one that serves simulated devices in its place, never beside it, so a test
+// cannot reach a real device.
 
 #include "Clock.h"
 #include "ReportDescriptor.h"

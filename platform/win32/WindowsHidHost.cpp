@@ -195,7 +195,7 @@ std::optional<ReportLayout> ReadLayout(HANDLE file)
     if (!read)
         return std::nullopt;
     // Windows hands every read over with its report ID byte first (0 for a device without
-    // numbered reports), which is how the layer above takes a numbered device's reads.
+    // numbered reports), which is how the slot takes a numbered device's reads.
     return ReportLayout{caps.InputReportByteLength, caps.OutputReportByteLength, caps.FeatureReportByteLength, true};
 }
 

@@ -3,8 +3,6 @@
 
 #include "UploadMessages.h"
 
-#include "Handles.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -44,6 +42,15 @@ void WriteMessage(CHidDevice& slot, std::uint8_t command)
     slot.WriteReport(report.data());
 }
 
+// The connections open on the world's devices, all together.
+std::size_t OpenHandles(SimWorld& world)
+{
+    std::size_t open = 0;
+    for (std::size_t i = 0; i < world.Host().DeviceCount(); ++i)
+        open += world.Device(i).OpenHandles();
+    return open;
+}
+
 std::vector<std::size_t> ReportsTaken(SimWorld& world)
 {
     std::vector<std::size_t> taken;
@@ -80,7 +87,7 @@ TEST_P(SlotEdgeCases, Behave)
         c.alsoCheck(world, slot);
     if (slot.IsOpen())
         slot.Close();
-    EXPECT_EQ(win32::OpenHandleCount(), 0u) << "the slot left handles open";
+    EXPECT_EQ(OpenHandles(world), 0u) << "the slot left handles open";
 }
 
 // Opens slot 0 and sends what a device answers a status query after (begin, data end, query):
@@ -97,7 +104,7 @@ void SkippedThenNextOpened(SimWorld& world, CHidDevice& slot)
 {
     EXPECT_EQ(world.Device(0).OpenHandles(), 0u);
     EXPECT_EQ(world.Device(1).OpenHandles(), 2u);
-    EXPECT_EQ(win32::OpenHandleCount(), 3u) << "two handles and the event";
+    EXPECT_EQ(OpenHandles(world), 2u) << "the two connections alone";
     EXPECT_EQ(slot.OutputReportByteLength(), sim::kPelmarkReportBytes);
 }
 
@@ -158,7 +165,6 @@ INSTANTIATE_TEST_SUITE_P(
                  false, 200, {0}, 0,
                  [](SimWorld& world, CHidDevice& slot) {
                      EXPECT_EQ(world.Device(0).OpenHandles(), 0u);
-                     EXPECT_EQ(win32::OpenHandleCount(), 0u);
                      EXPECT_EQ(slot.OutputReportByteLength(), 0);
                  }},
         SlotCase{"SilentDeviceTimesOutWithTheBox", {With([](auto& d) { d.silent = true; })},
@@ -187,6 +193,25 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_TRUE(IsUploadReply(buffer.data()));
                  },
                  true, 104, {3}},
+        // The read waits 500 ms from the query's end: a reply due at its very end still counts. The
+        // device takes and sends one report per frame of its report time, the open's 100 ms
+        // within the first frame.
+        SlotCase{"ReplyDueJustInTime", {With([](auto& d) { d.reportTime = std::chrono::milliseconds(500); })},
+                 [](SimWorld& world, CHidDevice& slot) {
+                     OpenAndQuery(world, slot);
+                     Bytes buffer = ReportBuffer(slot, 0x00);
+                     slot.ReadReport(buffer.data());
+                     EXPECT_TRUE(IsUploadReply(buffer.data()));
+                 },
+                 true, 3 * 500 + 500, {3}},
+        SlotCase{"ReplyDueLaterThanTheWaitTimesOut", {With([](auto& d) { d.reportTime = std::chrono::milliseconds(600); })},
+                 [](SimWorld& world, CHidDevice& slot) {
+                     OpenAndQuery(world, slot);
+                     Bytes buffer = ReportBuffer(slot, 0x5A);
+                     slot.ReadReport(buffer.data());
+                     EXPECT_EQ(buffer, ReportBuffer(slot, 0x5A));
+                 },
+                 true, 3 * 600 + 500 + 20, {3}, 1},
         SlotCase{"ReadFromAVanishedDeviceTimesOut", {With([](auto& d) { d.unplugAfter = 3; })},
                  [](SimWorld& world, CHidDevice& slot) {
                      OpenAndQuery(world, slot);
@@ -232,19 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                       d.inputReportBytes = 12;
                   }),
                   Pelmark()},
-                 OpenAndQuery, true, 100, {3, 0}},
-        SlotCase{"NoEventSkippedAndTheSearchGoesOn", {Pelmark(), Pelmark()},
-                 [](SimWorld&, CHidDevice& slot) {
-                     // The set and two handles fit; the event does not.
-                     const std::size_t previous = win32::SetHandleLimit(3);
-                     EXPECT_FALSE(slot.Open(0));
-                     win32::SetHandleLimit(previous);
-                 },
-                 false, 0, {0, 0}, 0,
-                 [](SimWorld& world, CHidDevice&) {
-                     EXPECT_EQ(world.Device(0).Opens(), 2u);
-                     EXPECT_EQ(world.Device(1).Opens(), 2u);
-                 }}),
+                 OpenAndQuery, true, 100, {3, 0}}),
     [](const auto& info) { return info.param.name; });
 
 // The write length is the device's output length, whatever the message inside; the bytes behind

@@ -1,4 +1,4 @@
-// The whole road of an upload's reports: slot, our Windows layer, the in-process host, the model.
+// The whole road of an upload's reports: slot, the in-process host, the model.
 
 #include "SimWorld.h"
 #include "StreamImage.h"

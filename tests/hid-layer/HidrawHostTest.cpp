@@ -3,8 +3,7 @@
 #include "Descriptors.h"
 #include "FakeHidrawTree.h"
 
-#include "Handles.h"
-#include "Win32Api.h"
+#include "HidDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +24,20 @@ namespace {
 
 namespace fs = std::filesystem;
 using descriptors::Bytes;
-using namespace win32::api;
 
 using Node = FakeHidrawTree::Node;
 using Interface = FakeHidrawTree::Interface;
 
-// What the device search sees of one interface, through the Windows operations.
+// What the device search sees of one interface, through the installed host.
 struct Seen {
     std::string path;
     bool opened = false;
     bool attributes = false;
-    USHORT vendor = 0;
-    USHORT product = 0;
+    std::uint16_t vendor = 0;
+    std::uint16_t product = 0;
     bool caps = false;
-    USHORT input = 0;
-    USHORT output = 0;
+    std::uint16_t input = 0;
+    std::uint16_t output = 0;
     friend bool operator==(const Seen&, const Seen&) = default;
     friend void PrintTo(const Seen& s, std::ostream* os)
     {
@@ -50,46 +48,25 @@ struct Seen {
 
 std::vector<Seen> Search()
 {
-    GUID hid;
-    HidD_GetHidGuid(&hid);
-    HDEVINFO set = SetupDiGetClassDevsA(&hid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
-    EXPECT_NE(set, INVALID_HANDLE_VALUE);
+    const std::shared_ptr<win32::HidHost> host = win32::CurrentHidHost();
     std::vector<Seen> seen;
-    SP_DEVICE_INTERFACE_DATA data{};
-    data.cbSize = sizeof data;
-    for (DWORD i = 0; SetupDiEnumDeviceInterfaces(set, nullptr, &hid, i, &data); ++i) {
-        DWORD size = 0;
-        EXPECT_FALSE(SetupDiGetDeviceInterfaceDetailA(set, &data, nullptr, 0, &size, nullptr));
-        EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
-        std::vector<std::uint64_t> storage(size / sizeof(std::uint64_t) + 1);
-        auto* detail = reinterpret_cast<PSP_DEVICE_INTERFACE_DETAIL_DATA_A>(storage.data());
-        detail->cbSize = sizeof *detail;
-        EXPECT_TRUE(SetupDiGetDeviceInterfaceDetailA(set, &data, detail, size, nullptr, nullptr));
-
+    for (const std::string& path : host->Enumerate()) {
         Seen s;
-        s.path = detail->DevicePath;
-        HANDLE h = CreateFileA(detail->DevicePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
-        s.opened = h != INVALID_HANDLE_VALUE;
+        s.path = path;
+        const auto connection = host->Open(path);
+        s.opened = connection != nullptr;
         if (s.opened) {
-            HIDD_ATTRIBUTES attributes{};
-            attributes.Size = sizeof attributes;
-            s.attributes = HidD_GetAttributes(h, &attributes);
-            s.vendor = attributes.VendorID;
-            s.product = attributes.ProductID;
-            PHIDP_PREPARSED_DATA preparsed = nullptr;
-            HIDP_CAPS caps{};
-            s.caps = HidD_GetPreparsedData(h, &preparsed) && HidP_GetCaps(preparsed, &caps) == HIDP_STATUS_SUCCESS;
-            if (preparsed)
-                HidD_FreePreparsedData(preparsed);
-            s.input = caps.InputReportByteLength;
-            s.output = caps.OutputReportByteLength;
-            CloseHandle(h);
+            const auto id = connection->Id();
+            s.attributes = id.has_value();
+            s.vendor = id ? id->vendor : 0;
+            s.product = id ? id->product : 0;
+            const auto layout = connection->Layout();
+            s.caps = layout.has_value();
+            s.input = layout ? layout->inputBytes : 0;
+            s.output = layout ? layout->outputBytes : 0;
         }
         seen.push_back(s);
     }
-    EXPECT_EQ(GetLastError(), ERROR_NO_MORE_ITEMS);
-    SetupDiDestroyDeviceInfoList(set);
     return seen;
 }
 
@@ -120,35 +97,18 @@ TEST(HidrawHost, EnumeratesInNodeOrderWithWindowsLengths)
         {dev + "hidraw10", true, true, 0x1220, 0x0004, true, 65, 65},
     };
     EXPECT_EQ(Search(), expected);
-    EXPECT_EQ(win32::OpenHandleCount(), 0u);
 }
 
-// An overlapped read on a node, with its event.
-class NodeReader {
+// A slot on the tree's Pelmark, its pauses on a virtual clock.
+class NodeSlot {
 public:
-    explicit NodeReader(const fs::path& node)
-        : m_file(CreateFileA(node.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr)),
-          m_event(CreateEventA(nullptr, TRUE, FALSE, nullptr))
-    {
-        m_overlapped.hEvent = m_event;
-    }
-    ~NodeReader()
-    {
-        CloseHandle(m_file);
-        CloseHandle(m_event);
-    }
-    NodeReader(const NodeReader&) = delete;
-    NodeReader& operator=(const NodeReader&) = delete;
+    NodeSlot() : m_useClock(m_clock) {}
 
-    BOOL Start(Bytes& buffer) { return ReadFile(m_file, buffer.data(), static_cast<DWORD>(buffer.size()), nullptr, &m_overlapped); }
-    DWORD Poll() { return WaitForSingleObject(m_event, 0); }
-    void Cancel() { CancelIo(m_file); }
+    CHidDevice slot;
 
 private:
-    HANDLE m_file;
-    HANDLE m_event;
-    OVERLAPPED m_overlapped{};
+    win32::VirtualClock m_clock;
+    win32::ScopedClock m_useClock;
 };
 
 Bytes Counting(std::size_t length, std::uint8_t first)
@@ -162,68 +122,36 @@ Bytes Counting(std::size_t length, std::uint8_t first)
 TEST(HidrawHost, ReadsOfUnnumberedReportsGetTheReportIdInFront)
 {
     FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
-    NodeReader reader(tree.Dev() / "hidraw0");
-    Bytes buffer(65, 0xEE);
-    EXPECT_FALSE(reader.Start(buffer));
-    EXPECT_EQ(GetLastError(), ERROR_IO_PENDING);
-    EXPECT_EQ(reader.Poll(), WAIT_TIMEOUT);
-    EXPECT_EQ(buffer, Bytes(65, 0xEE));
-
+    NodeSlot node;
+    ASSERT_TRUE(node.slot.Open(0));
     tree.Send("hidraw0", Counting(64, 1));
-    EXPECT_EQ(reader.Poll(), WAIT_OBJECT_0);
+    Bytes buffer(65, 0xEE);
+    node.slot.ReadReport(buffer.data());
     EXPECT_EQ(buffer, Counting(65, 0)) << "0, then the 64 bytes 1, 2, ...";
+    node.slot.Close();
 }
 
-TEST(HidrawHost, ReadsOfNumberedReportsKeepTheirIdAndArePaddedToTheLongest)
+TEST(HidrawHost, ReadsOfNumberedReportsKeepTheirId)
 {
     FakeHidrawTree tree({{"hidraw0", kMouseUevent, descriptors::kNumbered}});
-    NodeReader reader(tree.Dev() / "hidraw0");
+    const auto connection = win32::CurrentHidHost()->Open((tree.Dev() / "hidraw0").string());
+    ASSERT_TRUE(connection);
     tree.Send("hidraw0", {0x02, 0x34, 0x12});
     Bytes buffer(5, 0xEE);
-    EXPECT_TRUE(reader.Start(buffer)) << "a waiting report completes the read at once";
-    EXPECT_EQ(buffer, (Bytes{0x02, 0x34, 0x12, 0x00, 0x00}));
-}
-
-TEST(HidrawHost, CancelledReadNeverLandsInItsBuffer)
-{
-    FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
-    NodeReader reader(tree.Dev() / "hidraw0");
-    Bytes abandoned(65, 0xEE);
-    EXPECT_FALSE(reader.Start(abandoned));
-    reader.Cancel();
-    EXPECT_EQ(reader.Poll(), WAIT_OBJECT_0) << "the cancelled read has settled";
-
-    tree.Send("hidraw0", Counting(64, 1));
-    EXPECT_EQ(reader.Poll(), WAIT_OBJECT_0);
-    EXPECT_EQ(abandoned, Bytes(65, 0xEE));
-
-    Bytes next(65, 0xEE);
-    EXPECT_TRUE(reader.Start(next));
-    EXPECT_EQ(next[1], 1);
-}
-
-TEST(HidrawHost, ReadWithABufferShorterThanTheReportIsRefused)
-{
-    FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
-    NodeReader reader(tree.Dev() / "hidraw0");
-    tree.Send("hidraw0", Counting(64, 1));
-    Bytes shortBuffer(64, 0xEE);
-    EXPECT_FALSE(reader.Start(shortBuffer));
-    EXPECT_EQ(GetLastError(), ERROR_INVALID_USER_BUFFER);
-    EXPECT_EQ(shortBuffer, Bytes(64, 0xEE));
+    std::size_t length = 0;
+    EXPECT_EQ(connection->Read(buffer, length, win32::Clock::Duration::zero()), win32::ReadOutcome::Report)
+        << "a waiting report is read at once";
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length)), (Bytes{0x02, 0x34, 0x12}));
 }
 
 TEST(HidrawHost, WritesGoOutWholeWithTheReportIdByte)
 {
     FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
-    HANDLE file = CreateFileA((tree.Dev() / "hidraw0").c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    const auto connection = win32::CurrentHidHost()->Open((tree.Dev() / "hidraw0").string());
+    ASSERT_TRUE(connection);
     const Bytes report = Counting(65, 0);
-    DWORD written = 0;
-    EXPECT_TRUE(WriteFile(file, report.data(), 65, &written, nullptr));
-    EXPECT_EQ(written, 65u);
+    EXPECT_TRUE(connection->Write(report));
     EXPECT_EQ(tree.Received("hidraw0"), report);
-    CloseHandle(file);
 }
 
 TEST(HidrawHost, OpensOnlyNodesUnderItsDevFolder)
@@ -281,38 +209,22 @@ TEST(HidrawHost, AClaimIsTheNodesAloneUntilItsConnectionCloses)
     EXPECT_TRUE(second->Claim());
 }
 
-// The slot's two handles on the Pelmark, opened on one thread.
-bool OpenBothHandles(const std::string& node, HANDLE (&handles)[2])
-{
-    for (const DWORD flags : {DWORD{0}, FILE_FLAG_OVERLAPPED}) {
-        handles[flags ? 1 : 0] = CreateFileA(node.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr);
-    }
-    return handles[0] != INVALID_HANDLE_VALUE && handles[1] != INVALID_HANDLE_VALUE;
-}
-
 TEST(HidrawHost, AnotherThreadOrProcessCannotOpenAHeldInterface)
 {
     FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
     const std::string node = (tree.Dev() / "hidraw0").string();
-    HANDLE mine[2];
-    ASSERT_TRUE(OpenBothHandles(node, mine)) << "one thread's handles share its claim";
+    NodeSlot mine;
+    ASSERT_TRUE(mine.slot.Open(0)) << "the slot's two connections share its claim";
 
-    HANDLE theirs[2];
-    DWORD error = 0;
     std::thread([&] {
-        EXPECT_FALSE(OpenBothHandles(node, theirs));
-        error = GetLastError();
+        CHidDevice theirs;
+        EXPECT_FALSE(theirs.Open(0));
     }).join();
-    EXPECT_EQ(theirs[0], INVALID_HANDLE_VALUE);
-    EXPECT_EQ(error, ERROR_SHARING_VIOLATION);
 
     const int other = ::open(node.c_str(), O_RDWR | O_NONBLOCK);
     EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "another process's claim fails on the same node";
-    CloseHandle(mine[1]);
-    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "held until the last handle closes";
-    CloseHandle(mine[0]);
-    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    mine.slot.Close();
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << "held until the slot closes";
     ::close(other);
 }
 

@@ -36,11 +36,11 @@ inline bool StreamImage(CHidDevice& slot, std::span<const std::uint8_t> image, i
     const std::size_t boot = ((std::size_t{image[0]} << 16 | std::size_t{image[1]} << 8 | image[2]) + 2) * kWordBytes;
     send(CMD_BEGIN);
     sendSection(0, boot);
-    win32::api::Sleep(1000);
+    win32::Pause(1000);
     sendSection(boot, image.size());
     send(CMD_DATA_END);
     for (int query = 0; query < queryLimit; ++query) {
-        win32::api::Sleep(500);
+        win32::Pause(500);
         send(CMD_QUERY_STATUS);
         std::fill_n(report.begin(), REPLY_READ_BYTES, 0);
         slot.ReadReport(report.data());
