@@ -22,6 +22,16 @@ using framework::headless::PressKey;
 
 void ClickStart(CWnd& dialog) { Click(dialog.m_hWnd, CentreOf(START_SWITCH_RECT)); }
 
+// One click on Start, its box answered, then Esc.
+void OneRunThenEsc(RunWorld& world, ScriptedUploadDlg& dialog)
+{
+    world.boxHold.Arm();
+    ClickStart(dialog);
+    ASSERT_TRUE(world.boxHold.WaitUntilHeld());
+    world.boxHold.Release();
+    PressKey(dialog.m_hWnd, VK_ESCAPE);
+}
+
 RunTallies Now(const CUploadDlg& dialog) { return dialog.RunControl().Tallies(); }
 
 std::span<const std::uint8_t> Image() { return {g_FirmwareImage, FIRMWARE_IMAGE_SIZE}; }
@@ -47,13 +57,7 @@ TEST_F(RunControlTest, EachOutcomeShowsExactlyItsTextOnce)
         SCOPED_TRACE(outcome.script);
         RunWorld world(outcome.script);
         ScriptedUploadDlg dialog;
-        dialog.script = [&world](ScriptedUploadDlg& d) {
-            world.boxHold.Arm();
-            ClickStart(d);
-            ASSERT_TRUE(world.boxHold.WaitUntilHeld());
-            world.boxHold.Release();
-            PressKey(d.m_hWnd, VK_ESCAPE);
-        };
+        dialog.script = [&world](ScriptedUploadDlg& d) { OneRunThenEsc(world, d); };
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         EXPECT_EQ(world.Boxes(), std::vector<std::string>{outcome.text});
         EXPECT_EQ(Now(dialog), outcome.tallies) << "kept after the box";
@@ -82,13 +86,7 @@ TEST_F(RunControlTest, NotFoundBoxTellsWhyAPelmarkThatIsThereCouldNotBeUsed)
             ASSERT_TRUE(other && other->Claim());
         }
         ScriptedUploadDlg dialog;
-        dialog.script = [&world](ScriptedUploadDlg& d) {
-            world.boxHold.Arm();
-            ClickStart(d);
-            ASSERT_TRUE(world.boxHold.WaitUntilHeld());
-            world.boxHold.Release();
-            PressKey(d.m_hWnd, VK_ESCAPE);
-        };
+        dialog.script = [&world](ScriptedUploadDlg& d) { OneRunThenEsc(world, d); };
         dialog.DoModal();
         const std::string expected = std::string(RUN_NOT_FOUND_TEXT) + "\nThe Pelmark at " + world.Device(0).Path() + " ";
         ASSERT_EQ(world.Boxes().size(), 1u);
