@@ -16,6 +16,7 @@
 #include "FirmwareUploader.h"
 #include "HeadlessBackend.h"
 #include "HidHost.h"
+#include "OstrelVersion.h"
 #include "ReplayHost.h"
 #include "Resources.h"
 #include "SimHost.h"
@@ -39,21 +40,6 @@ int RunUpload(TerminalView& view, const std::string& devicePath)
     const INT_PTR result = dialog.DoModal();
     backend.SetObserver(nullptr);
     return result < 0 ? EXIT_INTERNAL : static_cast<int>(result);
-}
-
-// The version block's file version; empty without one.
-std::string VersionText()
-{
-    const framework::VersionInfo* version = framework::FindVersionInfo();
-    if (!version)
-        return {};
-    std::string text;
-    for (const WORD part : version->fileVersion) {
-        if (!text.empty())
-            text += '.';
-        text += std::to_string(part);
-    }
-    return text;
 }
 
 void PrintReplayLine(const std::string& line)
@@ -153,8 +139,7 @@ int main(int argc, char** argv)
         std::fputs(USAGE_TEXT, stdout);
         return 0;
     case FlashAction::Version:
-        if (const std::string version = VersionText(); !version.empty())
-            std::printf("%s %s\n", PROGRAM_NAME, version.c_str());
+        std::printf("%s %s\n", PROGRAM_NAME, OSTREL_VERSION_TEXT);
         return 0;
     case FlashAction::List:
     case FlashAction::Upload:
@@ -202,7 +187,7 @@ int main(int argc, char** argv)
         // Whole lines reach the file as they are made, so that a run stopped by force leaves
         // every line up to its stop.
         std::setvbuf(file, nullptr, _IOLBF, BUFSIZ);
-        log = std::make_shared<ReportLog>(file, options.logFile, VersionText());
+        log = std::make_shared<ReportLog>(file, options.logFile, OSTREL_VERSION_TEXT);
     }
     RunWatch watch;
     win32::ScopedHidHost watched(std::make_shared<LoggingHidHost>(win32::CurrentHidHost(), log, watch));
