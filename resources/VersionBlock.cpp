@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr framework::VersionString STRINGS[] = {
+constexpr framework::VersionString VERSION_STRINGS[] = {
     {"CompanyName", VERSION_COMPANY_NAME},
     {"FileDescription", VERSION_FILE_DESCRIPTION},
     {"FileVersion", VERSION_TEXT},
@@ -27,5 +27,5 @@ const framework::VersionInfo VERSION_BLOCK = {
     .fileType = VFT_APP,
     .language = VERSION_LANGUAGE,
     .codePage = VERSION_CODE_PAGE,
-    .strings = STRINGS,
+    .strings = VERSION_STRINGS,
 };
