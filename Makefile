@@ -1,14 +1,18 @@
-# A thin front over the CMake presets. `make run` and `make test` each install what is missing first.
+# A thin front over the CMake presets. `make run` and `make test` each install what is missing first:
+# `run` and `demo` what the window needs, the others everything.
 PRESETS := default asan tsan windows
 JOBS    ?= $(shell nproc)
 
 BUILDS := $(addprefix build-,$(PRESETS) release fuzz)
 TESTS  := $(addprefix test-,$(PRESETS))
 
-.PHONY: deps run demo test bench fuzz fuzz-run package windows $(BUILDS) $(TESTS)
+.PHONY: deps window-deps run demo test bench fuzz fuzz-run package windows check-debian13 $(BUILDS) $(TESTS)
 
 deps:
 	@scripts/install-deps
+
+window-deps:
+	@scripts/install-deps window
 
 $(BUILDS): build-%: deps
 	cmake --preset $* >/dev/null
@@ -49,10 +53,17 @@ package: build-release
 	cpack --config build/release/CPackConfig.cmake -B build/package
 
 # `run` starts the tool, `demo` the same tool with the simulated device attached in place of real
-# HID; each builds only the program it starts.
+# HID; each builds only the program it starts, in a tree configured without the tests (the next
+# build of the preset's own configures them again).
 run: PROGRAM := OstrelUploadUtil
 demo: PROGRAM := OstrelUploadUtil-demo
-run demo: deps
-	cmake --preset default >/dev/null
+run demo: window-deps
+	cmake --preset default -DBUILD_TESTING=OFF >/dev/null
 	cmake --build --preset default -j $(JOBS) --target $(PROGRAM)
 	@exec build/default/ui/$(PROGRAM)
+
+# Sets up a Debian 13 (trixie) chroot under build/debian13 with debootstrap, from the mirror apt
+# uses here, installs what `make run` and the default preset's tests need with install-deps, and
+# builds and tests the default preset in it. Not part of `make test`: it needs root and the network.
+check-debian13:
+	@scripts/check-debian13 build/debian13 $(JOBS)

@@ -9,7 +9,10 @@
 
 namespace {
 
-constexpr const char* kUdevRuleFiles[] = {"/usr/lib/udev/rules.d/70-pelmark.rules", "/etc/udev/rules.d/70-pelmark.rules"};
+// Where udev reads the rule: the package's, a from-source install's, an administrator's.
+constexpr const char* kUdevRuleFiles[] = {"/usr/lib/udev/rules.d/70-pelmark.rules",
+                                          "/usr/local/lib/udev/rules.d/70-pelmark.rules",
+                                          "/etc/udev/rules.d/70-pelmark.rules"};
 constexpr const char* kSshVariables[] = {"SSH_CONNECTION", "SSH_TTY"};
 
 std::string Refused(const InterfaceEntry& pelmark, const Seat& seat)

@@ -10,8 +10,8 @@ inline constexpr const char* IN_USE_TEXT = "in use by another upload";
 inline constexpr const char* WINDOWS_OPEN_HINT_TEXT =
     "    close any other program that has the Pelmark open, then run pelmark-flash again\n";
 inline constexpr const char* UDEV_HINT_TEXT =
-    "    install the package's /usr/lib/udev/rules.d/70-pelmark.rules, or copy\n"
-    "    packaging/70-pelmark.rules to /etc/udev/rules.d; then run\n"
+    "    install the udev rule 70-pelmark.rules: the package puts it in /usr/lib/udev/rules.d,\n"
+    "    an install from source in /usr/local/lib/udev/rules.d; then run\n"
     "    `sudo udevadm control --reload-rules` and replug the device\n";
 
 // What each face asks the user to do once the fault is mended.

@@ -2,16 +2,18 @@
 // Windows resource script: plain #defines of literals, as a resource compiler reads them.
 #pragma once
 
+#include "OstrelVersion.h"
+
 // The string table.
 #define TEXT_ABOUT_MENU_ITEM "&About OstrelUploadUtil..."
 #define TEXT_APP_TITLE "OstrelUploadUtil"
 // The id the framework looks the application's title up by (checked against it in C++).
 #define APP_TITLE_STRING_ID 0xE000
 
-// The version block's strings. VERSION_MAJOR ... VERSION_TWEAK come from the build.
+// The version block's strings.
 #define RESOURCE_QUOTE_LIST_(...) #__VA_ARGS__
 #define RESOURCE_QUOTE_LIST(...) RESOURCE_QUOTE_LIST_(__VA_ARGS__)
-#define VERSION_TEXT RESOURCE_QUOTE_LIST(VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH, VERSION_TWEAK)
+#define VERSION_TEXT RESOURCE_QUOTE_LIST(OSTREL_VERSION_MAJOR, OSTREL_VERSION_MINOR, OSTREL_VERSION_PATCH, OSTREL_VERSION_TWEAK)
 #define VERSION_COMPANY_NAME ""
 #define VERSION_FILE_DESCRIPTION "OstrelUploadUtil MFC Application"
 #define VERSION_INTERNAL_NAME "OstrelUploadUtil"

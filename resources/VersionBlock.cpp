@@ -1,4 +1,4 @@
-// The version block. The numbers come from the project's version (VERSION_* from the build).
+// The version block, from the project's version (OstrelVersion.h).
 
 #include "ResourceTables.h"
 #include "ResourceTexts.h"
@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr framework::VersionString STRINGS[] = {
+constexpr framework::VersionString VERSION_STRINGS[] = {
     {"CompanyName", VERSION_COMPANY_NAME},
     {"FileDescription", VERSION_FILE_DESCRIPTION},
     {"FileVersion", VERSION_TEXT},
@@ -21,11 +21,11 @@ constexpr framework::VersionString STRINGS[] = {
 }  // namespace
 
 const framework::VersionInfo VERSION_BLOCK = {
-    .fileVersion = {VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH, VERSION_TWEAK},
-    .productVersion = {VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH, VERSION_TWEAK},
+    .fileVersion = {OSTREL_VERSION_MAJOR, OSTREL_VERSION_MINOR, OSTREL_VERSION_PATCH, OSTREL_VERSION_TWEAK},
+    .productVersion = {OSTREL_VERSION_MAJOR, OSTREL_VERSION_MINOR, OSTREL_VERSION_PATCH, OSTREL_VERSION_TWEAK},
     .fileOS = VOS__WINDOWS32,
     .fileType = VFT_APP,
     .language = VERSION_LANGUAGE,
     .codePage = VERSION_CODE_PAGE,
-    .strings = STRINGS,
+    .strings = VERSION_STRINGS,
 };

@@ -4,6 +4,7 @@
 
 #include "FramePacer.h"
 #include "FrameworkConstants.h"
+#include "Menu.h"
 #include "WindowRecord.h"
 
 #include <gtest/gtest.h>

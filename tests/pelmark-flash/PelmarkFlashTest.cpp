@@ -236,7 +236,7 @@ TEST_P(ReplayTest, EndsAsTheRecordingSays)
 {
     std::vector<std::string> lines = Flash("--simulate --virtual-time").log;
     ASSERT_FALSE(lines.empty());
-    ASSERT_TRUE(lines[0].starts_with("# pelmark-flash 1.0.0.1 image ")) << lines[0];
+    ASSERT_TRUE(lines[0].starts_with("# pelmark-flash " PACKAGE_VERSION " image ")) << lines[0];
     EXPECT_TRUE(lines[0].ends_with(" input 65 output 65")) << lines[0];
     GetParam().edit(lines);
     const auto recording = m_dir / "recording";
@@ -277,11 +277,12 @@ TEST_F(PelmarkFlashTest, ListsEveryInterfaceWithItsIdsAndLengths)
               "phys usb-sim-1/input0  (a run uses this one)\n");
 }
 
-TEST_F(PelmarkFlashTest, TellsTheVersionOfTheVersionBlock)
+// The package's version, which says whether the build carries the test image.
+TEST_F(PelmarkFlashTest, TellsThePackagesVersion)
 {
     const FlashRun run = Flash("--version", false);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "pelmark-flash 1.0.0.1\n");
+    EXPECT_EQ(run.out, "pelmark-flash " PACKAGE_VERSION "\n");
 }
 
 // A whole exchange: every report went out, the last one the finish.

@@ -15,6 +15,7 @@
 #include "FirmwareImage.h"
 #include "FirmwareUploader.h"
 #include "HidHost.h"
+#include "OstrelVersion.h"
 #include "ReplayHost.h"
 #include "SimHost.h"
 
@@ -27,18 +28,6 @@
 #include <string>
 
 namespace {
-
-// The project's version, as the version block gives it.
-std::string VersionText()
-{
-    std::string text;
-    for (const int part : {VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH, VERSION_TWEAK}) {
-        if (!text.empty())
-            text += '.';
-        text += std::to_string(part);
-    }
-    return text;
-}
 
 void PrintReplayLine(const std::string& line)
 {
@@ -136,7 +125,7 @@ int main(int argc, char** argv)
         std::fputs(USAGE_TEXT, stdout);
         return 0;
     case FlashAction::Version:
-        std::printf("%s %s\n", PROGRAM_NAME, VersionText().c_str());
+        std::printf("%s %s\n", PROGRAM_NAME, OSTREL_VERSION_TEXT);
         return 0;
     case FlashAction::List:
     case FlashAction::Upload:
@@ -184,7 +173,7 @@ int main(int argc, char** argv)
         // Whole lines reach the file as they are made, so that a run stopped by force leaves
         // every line up to its stop.
         std::setvbuf(file, nullptr, _IOLBF, BUFSIZ);
-        log = std::make_shared<ReportLog>(file, options.logFile, VersionText());
+        log = std::make_shared<ReportLog>(file, options.logFile, OSTREL_VERSION_TEXT);
     }
     RunWatch watch;
     win32::ScopedHidHost watched(std::make_shared<LoggingHidHost>(win32::CurrentHidHost(), log, watch));

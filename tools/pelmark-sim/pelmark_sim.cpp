@@ -12,6 +12,7 @@
 #include "FirmwareImage.h"
 #include "GadgetDevice.h"
 #include "ModelBehaviour.h"
+#include "OstrelVersion.h"
 #include "Script.h"
 #include "UhidDevice.h"
 
@@ -31,7 +32,7 @@ namespace {
 
 constexpr const char* kUsageText =
     "Usage: pelmark-sim [--gadget[=UDC]] [SPEC]\n"
-    "       pelmark-sim -h | --help\n"
+    "       pelmark-sim -h | --help | -V | --version\n"
     "\n"
     "Makes the simulated Pelmark a device of the running kernel until SIGINT or SIGTERM, so that\n"
     "pelmark-flash and the tool find it as a real one: through /dev/uhid (root, as a rule; without\n"
@@ -187,6 +188,10 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsageText, stdout);
+        return 0;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0)) {
+        std::printf("pelmark-sim %s\n", OSTREL_VERSION_TEXT);
         return 0;
     }
     std::vector<std::string_view> args(argv + 1, argv + argc);

@@ -3,6 +3,7 @@
 #include "WinApp.h"
 #include "WindowCalls.h"
 #include "WindowConstants.h"
+#include "Wnd.h"
 
 #include <QSocketNotifier>
 
