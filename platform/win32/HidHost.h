@@ -43,6 +43,17 @@ public:
     // The process that holds the interface, where the system tells it.
     virtual std::optional<long> Holder() { return std::nullopt; }
 
+    // Whether a claim could be had, told for a look at the interface; where the system can tell
+    // it without taking the claim, the look takes none, so it never shuts out a run that starts
+    // beside it.
+    struct ClaimView {
+        bool held = false;  // another connection holds the interface
+        std::optional<long> holder;
+        std::string barrier;  // why no connection can claim it at all; empty when nothing bars it
+    };
+    // By default the claim is taken for this connection's lifetime.
+    virtual ClaimView LookAtClaim();
+
     // Returns once the device has taken the whole report (true) or the write has failed.
     virtual bool Write(std::span<const std::uint8_t> report) = 0;
 

@@ -229,7 +229,7 @@ TEST(HidrawHost, WritesGoOutWholeWithTheReportIdByte)
 TEST(HidrawHost, OpensOnlyNodesUnderItsDevFolder)
 {
     FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
-    win32::HidrawHost host(tree.Sys(), tree.Dev());
+    win32::HidrawHost host(tree.Sys(), tree.Dev(), tree.Lock());
     EXPECT_NE(host.Open((tree.Dev() / "hidraw0").string()), nullptr);
     EXPECT_EQ(host.Open((tree.Dev() / "hidraw1").string()), nullptr);
     EXPECT_EQ(host.Open((tree.Dev() / "null").string()), nullptr);
@@ -269,7 +269,7 @@ TEST(HidrawHost, FifosInPlaceOfSysfsFilesDoNotHoldTheSearch)
 TEST(HidrawHost, AClaimIsTheNodesAloneUntilItsConnectionCloses)
 {
     FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
-    win32::HidrawHost host(tree.Sys(), tree.Dev());
+    win32::HidrawHost host(tree.Sys(), tree.Dev(), tree.Lock());
     const std::string node = (tree.Dev() / "hidraw0").string();
     auto first = host.Open(node);
     auto second = host.Open(node);

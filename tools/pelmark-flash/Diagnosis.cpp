@@ -21,6 +21,10 @@ std::string Refused(const InterfaceEntry& pelmark, const Seat& seat)
         line += pelmark.refusal.text;
         line += ": let it end, then run pelmark-flash again";
         return line;
+    case OpenRefusal::Kind::Barred:
+        line += " cannot be claimed: ";
+        line += pelmark.refusal.text;
+        return line;
     case OpenRefusal::Kind::HeldByProgram:
         line += " is held by another program: close it, then run pelmark-flash again";
         return line;

@@ -45,13 +45,18 @@ std::vector<InterfaceEntry> SurveyInterfaces(win32::HidHost& host, bool askHolde
             entry.opens = true;
             entry.id = connection->Id();
             entry.layout = connection->Layout();
-            if (askHolder && entry.IsPelmark() && !connection->Claim()) {
-                entry.held = true;
-                entry.refusal = {OpenRefusal::Kind::InUse, IN_USE_TEXT};
-                if (const auto holder = connection->Holder()) {
-                    entry.refusal.text += " (pid ";
-                    entry.refusal.text += std::to_string(*holder);
-                    entry.refusal.text += ")";
+            if (askHolder && entry.IsPelmark()) {
+                const win32::HidConnection::ClaimView claim = connection->LookAtClaim();
+                entry.held = claim.held || !claim.barrier.empty();
+                if (claim.held) {
+                    entry.refusal = {OpenRefusal::Kind::InUse, IN_USE_TEXT};
+                    if (claim.holder) {
+                        entry.refusal.text += " (pid ";
+                        entry.refusal.text += std::to_string(*claim.holder);
+                        entry.refusal.text += ")";
+                    }
+                } else if (!claim.barrier.empty()) {
+                    entry.refusal = {OpenRefusal::Kind::Barred, claim.barrier};
                 }
             }
         } else {
@@ -92,7 +97,9 @@ bool ListInterfaces(std::FILE* out, const std::vector<InterfaceEntry>& entries, 
                      &entry == chosen ? "  (a run uses this one)" : "");
 
         if (entry.held)
-            std::fprintf(out, "    this Pelmark is %s\n", entry.refusal.text.c_str());
+            std::fprintf(out, entry.refusal.kind == OpenRefusal::Kind::Barred ? "    this Pelmark cannot be claimed: %s\n"
+                                                                              : "    this Pelmark is %s\n",
+                         entry.refusal.text.c_str());
         if (entry.IsPelmark() && !entry.opens) {
             std::fprintf(out, "    this Pelmark cannot be opened: %s\n", entry.refusal.text.c_str());
             std::fputs(OpenAdvice(), out);

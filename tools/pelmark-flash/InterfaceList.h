@@ -8,7 +8,7 @@
 #include <cstdio>
 
 // Each present interface of `host`, opened for a moment to read what it is; with `askHolder`, a
-// Pelmark is claimed for that moment too, to tell whether another upload holds it.
+// Pelmark's claim is looked at too, to tell whether another upload holds it or nothing can.
 std::vector<InterfaceEntry> SurveyInterfaces(win32::HidHost& host, bool askHolder);
 
 // True when a usable Pelmark is present.

@@ -30,6 +30,7 @@ public:
     bool Simulated() const override { return m_inner->Simulated(); }
     bool Claim() override { return m_inner->Claim(); }
     std::optional<long> Holder() override { return m_inner->Holder(); }
+    ClaimView LookAtClaim() override { return m_inner->LookAtClaim(); }
 
     bool Write(std::span<const std::uint8_t> report) override
     {
@@ -146,7 +147,8 @@ void ReportLog::Line(const char* direction, std::span<const std::uint8_t> bytes,
 
 void ReportLog::Put(const std::string& text)
 {
-    if (m_file && std::fwrite(text.data(), 1, text.size(), m_file) != text.size())
+    // A buffered write can fail after fwrite has taken the line; the stream's error flag tells.
+    if (m_file && (std::fwrite(text.data(), 1, text.size(), m_file) != text.size() || std::ferror(m_file)))
         Failed();
 }
 
@@ -155,7 +157,8 @@ void ReportLog::Close()
     std::lock_guard lock(m_mutex);
     if (!m_file)
         return;
-    if (std::fclose(m_file) != 0)
+    const bool flushed = std::fflush(m_file) == 0 && !std::ferror(m_file);
+    if (std::fclose(m_file) != 0 || !flushed)
         Failed();
     m_file = nullptr;
 }
