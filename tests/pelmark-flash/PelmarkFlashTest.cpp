@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +53,23 @@ std::string ReadAll(const std::filesystem::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A FIFO's reading end, open before the program opens its writing end: the program refuses a FIFO
+// that nothing reads.
+int OpenFifoReader(const std::filesystem::path& fifo)
+{
+    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// A read from such a FIFO: it waits for the writer to come, where a read alone would find an end.
+ssize_t ReadFifo(int fd, char* buffer, std::size_t size)
+{
+    pollfd ready{fd, POLLIN, 0};
+    ::poll(&ready, 1, -1);
+    return ::read(fd, buffer, size);
+}
+
 int Count(const std::string& text, const std::string& what)
 {
     int n = 0;
@@ -69,11 +87,12 @@ protected:
     }
     ~PelmarkFlashTest() override { std::filesystem::remove_all(m_dir); }
 
-    FlashRun Flash(const std::string& args, bool logged = true)
+    // `shell` goes before the command, in the same shell.
+    FlashRun Flash(const std::string& args, bool logged = true, const std::string& shell = "")
     {
         const auto log = m_dir / "log", out = m_dir / "out", err = m_dir / "err";
         std::filesystem::remove(log);
-        const std::string command = std::string(PELMARK_FLASH) + " " + args +
+        const std::string command = shell + std::string(PELMARK_FLASH) + " " + args +
                                     (logged ? " --log " + log.string() : std::string()) + " >" + out.string() +
                                     " 2>" + err.string() + " </dev/null";
         FlashRun run;
@@ -324,7 +343,10 @@ TEST_F(PelmarkFlashTest, ALogStartedWithoutStandardErrorHoldsNoProgressLines)
     EXPECT_EQ(text.find("Progress"), std::string::npos);
 }
 
-TEST_F(PelmarkFlashTest, ALogThatCannotBeWrittenIsToldOnceAndTheRunGoesOn)
+// A file system that fills up part way through the log, as a file size limit models it.
+constexpr const char* kLogFillsUp = "trap '' XFSZ; ulimit -f 100; ";
+
+TEST_F(PelmarkFlashTest, ALogCutShortIsToldOnceAndTheRunGoesOn)
 {
     const struct {
         const char* spec;
@@ -333,12 +355,41 @@ TEST_F(PelmarkFlashTest, ALogThatCannotBeWrittenIsToldOnceAndTheRunGoesOn)
         {"", EXIT_LOG_INCOMPLETE},              // the upload succeeded, its log did not
         {"=silent", UPLOAD_TIMED_OUT},          // the upload's own failure comes first
     };
+    const std::string log = (m_dir / "full").string();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spec);
-        const FlashRun run = Flash(std::string("--simulate") + c.spec + " --virtual-time --log /dev/full", false);
+        const FlashRun run =
+            Flash(std::string("--simulate") + c.spec + " --virtual-time --log " + log, false, kLogFillsUp);
         EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(Count(run.err, "/dev/full"), 1) << run.err;
-        EXPECT_EQ(Count(run.err, "cannot write the log"), 1) << run.err;
+        EXPECT_EQ(Count(run.err, "cannot write the log " + log), 1) << run.err;
+        EXPECT_EQ(Count(run.err, "upload succeeded, log incomplete: " + log), c.status == EXIT_LOG_INCOMPLETE) << run.err;
+    }
+}
+
+TEST_F(PelmarkFlashTest, ALogIntoADeviceOrAnUnreadFifoIsRefusedBeforeTheRun)
+{
+    const std::string fifo = (m_dir / "unread").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        std::string log;
+        std::string redirect;
+        const char* said;
+    } cases[] = {
+        {"FullDevice", "/dev/full", "", "/dev/full is a device"},
+        {"ZeroDevice", "/dev/zero", "", "/dev/zero is a device"},
+        // Judged by what the name opens, not by the name.
+        {"StandardOutputOnADevice", "/dev/stdout", " >/dev/full", "/dev/stdout is a device"},
+        {"FifoWithoutReader", fifo, "", "is a FIFO that nothing reads"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string err = (m_dir / "err").string();
+        const std::string command = std::string(PELMARK_FLASH) + " --simulate --virtual-time --log " + c.log +
+                                    (c.redirect.empty() ? " >/dev/null" : c.redirect) + " 2>" + err + " </dev/null";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, EXIT_USAGE_ERROR);
+        EXPECT_NE(ReadAll(err).find(c.said), std::string::npos) << ReadAll(err);
     }
 }
 
@@ -494,20 +545,22 @@ bool ParseFlatJson(std::string_view line, std::vector<std::pair<std::string, std
 TEST_F(PelmarkFlashTest, EveryJsonLineParsesAndTheLastHoldsTheResult)
 {
     const struct {
-        const char* args;
+        std::string args;
         int status;
         const char* lastEvent;
+        const char* shell = "";
     } cases[] = {
         {"--json --simulate --virtual-time", UPLOAD_SUCCEEDED, "result"},
         {"--json --simulate=silent --virtual-time", UPLOAD_TIMED_OUT, "result"},
         {"--json --simulate=absent --virtual-time", UPLOAD_NOT_FOUND, "result"},
         {"--json --simulate=pelmarks=2 --virtual-time", EXIT_USAGE_ERROR, "result"},
-        {"--json --simulate --virtual-time --log /dev/full", EXIT_LOG_INCOMPLETE, "result"},
+        {"--json --simulate --virtual-time --log " + (m_dir / "full").string(), EXIT_LOG_INCOMPLETE, "result",
+         kLogFillsUp},
         {"--list --json --simulate=pelmarks=3,other-ids", 0, "interface"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const FlashRun run = Flash(c.args, false);
+        const FlashRun run = Flash(c.args, false, c.shell);
         EXPECT_EQ(run.status, c.status);
         std::istringstream lines(run.out);
         std::vector<std::pair<std::string, std::string>> last;
@@ -682,6 +735,7 @@ protected:
     {
         const auto fifo = m_dir / "fifo";
         EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const int reader = OpenFifoReader(fifo);
         int errPipe[2];
         EXPECT_EQ(::pipe(errPipe), 0);
         const std::string log = fifo.string();
@@ -698,7 +752,7 @@ protected:
             std::_Exit(127);
         }
         ::close(errPipe[1]);
-        return {pid, ::open(fifo.c_str(), O_RDONLY), errPipe[0]};
+        return {pid, reader, errPipe[0]};
     }
 
     // Reads the log until `lines` more lines have come, or to its end (lines < 0).
@@ -706,7 +760,7 @@ protected:
     {
         char buffer[4096];
         while (lines != 0) {
-            const ssize_t n = ::read(child.log, buffer, lines < 0 ? sizeof buffer : 1);
+            const ssize_t n = ReadFifo(child.log, buffer, lines < 0 ? sizeof buffer : 1);
             if (n <= 0)
                 return;
             m_log.append(buffer, static_cast<std::size_t>(n));
@@ -790,6 +844,19 @@ TEST_P(SignalCaseTest, OnlyASecondCtrlCStopsAnUploadMidImage)
     }
 }
 
+TEST_F(SignalTest, ALogWhoseReaderLeavesIsIncomplete)
+{
+    const Child child = Start();
+    ReadLog(child, kLinesBeforeTheSignal);
+    ::close(child.log);
+    ReadErr(child, "");
+    ::close(child.err);
+    int raw = 0;
+    ::waitpid(child.pid, &raw, 0);
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, EXIT_LOG_INCOMPLETE) << m_err;
+    EXPECT_NE(m_err.find("upload succeeded, log incomplete"), std::string::npos) << m_err;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, SignalCaseTest, ::testing::ValuesIn(kSignalCases),
                          [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
@@ -810,8 +877,11 @@ TEST_F(PelmarkFlashTest, UnderAllOnlyASecondCtrlCStopsTheRunsAndOnlyTheParentWar
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string log = (m_dir / c.name).string();
-        for (int k = 1; k <= kRuns; ++k)
+        std::vector<int> logs;
+        for (int k = 1; k <= kRuns; ++k) {
             ASSERT_EQ(::mkfifo((log + "." + std::to_string(k)).c_str(), 0600), 0);
+            logs.push_back(OpenFifoReader(log + "." + std::to_string(k)));
+        }
         int errPipe[2];
         ASSERT_EQ(::pipe(errPipe), 0);
         const pid_t pid = ::fork();
@@ -828,15 +898,12 @@ TEST_F(PelmarkFlashTest, UnderAllOnlyASecondCtrlCStopsTheRunsAndOnlyTheParentWar
             std::_Exit(127);
         }
         ::close(errPipe[1]);
-        std::vector<int> logs;
         std::vector<std::string> texts(kRuns);
-        for (int k = 1; k <= kRuns; ++k)
-            logs.push_back(::open((log + "." + std::to_string(k)).c_str(), O_RDONLY));
         // `lines` more lines, one byte at a time so as to take no more; or all to the end (lines < 0).
         const auto readLines = [&](int k, int lines) {
             char buffer[4096];
             ssize_t n;
-            while (lines != 0 && (n = ::read(logs[static_cast<std::size_t>(k)], buffer, lines < 0 ? sizeof buffer : 1)) > 0) {
+            while (lines != 0 && (n = ReadFifo(logs[static_cast<std::size_t>(k)], buffer, lines < 0 ? sizeof buffer : 1)) > 0) {
                 texts[static_cast<std::size_t>(k)].append(buffer, static_cast<std::size_t>(n));
                 lines -= lines > 0 && buffer[0] == '\n';
             }

@@ -7,6 +7,7 @@
 #include "FlashTexts.h"
 #include "InterfaceList.h"
 #include "Json.h"
+#include "LogFile.h"
 #include "ProcessGuard.h"
 #include "ReportLog.h"
 #include "TerminalView.h"
@@ -160,6 +161,13 @@ int main(int argc, char** argv)
     case FlashAction::Upload:
         break;
     }
+    // Text into a device's node would go out to the device as reports.
+    if (IsHidNode(STDERR_FILENO))
+        return EXIT_USAGE;
+    if (IsHidNode(STDOUT_FILENO)) {
+        std::fprintf(stderr, "%s: standard output is a HID device, not a place for text\n", PROGRAM_NAME);
+        return EXIT_USAGE;
+    }
     GuardUploadSignals();
 
     AllowTestImageOnSystemHost(options.allowTestImage);
@@ -194,9 +202,9 @@ int main(int argc, char** argv)
 
     std::shared_ptr<ReportLog> log;
     if (!options.logFile.empty()) {
-        std::FILE* file = std::fopen(options.logFile.c_str(), "w");
+        std::FILE* file = OpenLogFile(options.logFile, error);
         if (!file) {
-            std::fprintf(stderr, "%s: cannot write %s\n", PROGRAM_NAME, options.logFile.c_str());
+            std::fprintf(stderr, "%s: %s\n", PROGRAM_NAME, error.c_str());
             return EXIT_USAGE;
         }
         // Whole lines reach the file as they are made, so that a run stopped by force leaves
@@ -218,8 +226,10 @@ int main(int argc, char** argv)
     int status = result;
     if (log) {
         log->Close();
-        if (result == UPLOAD_SUCCEEDED && !log->Whole())
+        if (result == UPLOAD_SUCCEEDED && !log->Whole()) {
             status = EXIT_LOG_INCOMPLETE;
+            diagnosis = "upload succeeded, log incomplete: " + options.logFile;
+        }
     }
     if (const auto unplayed = replay ? replay->Unplayed() : std::nullopt)
         return Diverged(*unplayed, options.output);
