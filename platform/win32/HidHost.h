@@ -23,6 +23,14 @@ enum class ReadOutcome {
     Failed,    // the interface is gone or broken
 };
 
+// Where an interface is, as the system names it, for a user choosing among several devices: the
+// device's serial number (HID_UNIQ) and physical path (HID_PHYS, or its USB port). Empty where the
+// system tells nothing.
+struct InterfacePlace {
+    std::string serial;
+    std::string physical;
+};
+
 // One open interface, shaped like a hidraw file: a write takes the report ID in byte 0 (0 for a
 // device without numbered reports); a read gives the report as hidraw does, with no ID byte in
 // front for a device without numbered reports.
@@ -62,17 +70,13 @@ public:
     // longer than the span is cut, as hidraw cuts it.
     virtual ReadOutcome Read(std::span<std::uint8_t> report, std::size_t& length, Clock::Duration timeout) = 0;
 
+    // Where the open interface is, as the kernel tells it; nothing where it tells nothing, and the
+    // host's look without opening then serves.
+    virtual std::optional<InterfacePlace> Place() { return std::nullopt; }
+
     // Whether the interface is a simulated device in this process rather than one on the
     // system's own host; a connection that wraps another answers for it.
     virtual bool Simulated() const { return false; }
-};
-
-// Where an interface is, as the system names it, for a user choosing among several devices: the
-// device's serial number (HID_UNIQ) and physical path (HID_PHYS, or its USB port). Empty where the
-// system tells nothing.
-struct InterfacePlace {
-    std::string serial;
-    std::string physical;
 };
 
 class HidHost {

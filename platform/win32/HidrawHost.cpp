@@ -1,6 +1,8 @@
 #include "HidrawHost.h"
 
 #include <fcntl.h>
+#include <linux/hidraw.h>
+#include <sys/ioctl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -32,6 +34,8 @@ constexpr std::size_t kMaxSysfsBytes = 64 * 1024;
 constexpr std::size_t kMaxLocksBytes = 1024 * 1024;
 constexpr const char* kPasswordFile = "/etc/passwd";
 constexpr std::size_t kMaxPasswordBytes = 4 * 1024 * 1024;
+// The kernel's own bound on a HID device's name, physical path and serial.
+constexpr std::size_t kMaxKernelString = 256;
 // Readable by all, so that any user's run can lock it: flock needs no write.
 constexpr mode_t kLockFileMode = 0644;
 
@@ -176,8 +180,14 @@ public:
     HidrawConnection(const HidrawConnection&) = delete;
     HidrawConnection& operator=(const HidrawConnection&) = delete;
 
+    // The kernel's own fields, which no text a device sends can shape; the uevent file only for a
+    // node that takes no hidraw requests.
     std::optional<HidId> Id() override
     {
+        hidraw_devinfo info{};
+        if (::ioctl(m_fd, HIDIOCGRAWINFO, &info) == 0)
+            return HidId{static_cast<std::uint16_t>(info.bustype), static_cast<std::uint16_t>(info.vendor),
+                         static_cast<std::uint16_t>(info.product)};
         const auto bytes = ReadSysfsFile(m_hidFolder / kUeventFile);
         if (!bytes)
             return std::nullopt;
@@ -187,6 +197,15 @@ public:
     std::optional<std::vector<std::uint8_t>> ReportDescriptor() override
     {
         return ReadSysfsFile(m_hidFolder / kDescriptorFile);
+    }
+
+    std::optional<InterfacePlace> Place() override
+    {
+        InterfacePlace place;
+        if (!KernelString(HIDIOCGRAWUNIQ(kMaxKernelString), place.serial) ||
+            !KernelString(HIDIOCGRAWPHYS(kMaxKernelString), place.physical))
+            return std::nullopt;
+        return place;
     }
 
     bool Claim() override
@@ -287,6 +306,16 @@ public:
     }
 
 private:
+    bool KernelString(unsigned long request, std::string& text) const
+    {
+        char buffer[kMaxKernelString] = {};
+        const int length = ::ioctl(m_fd, request, buffer);
+        if (length < 0)
+            return false;
+        text.assign(buffer, ::strnlen(buffer, sizeof buffer));
+        return true;
+    }
+
     int m_fd;
     std::filesystem::path m_hidFolder;
     const std::filesystem::path m_lockFile;

@@ -1,6 +1,7 @@
 #include "Fleet.h"
 
 #include "ChildProcess.h"
+#include "DeviceText.h"
 #include "FlashTexts.h"
 #include "Json.h"
 
@@ -126,7 +127,7 @@ public:
     {
         for (const Run& run : runs) {
             m_pathWidth = std::max(m_pathWidth, run.path.size());
-            m_serialWidth = std::max(m_serialWidth, run.serial.size());
+            m_serialWidth = std::max(m_serialWidth, DeviceText(run.serial).size());
         }
     }
 
@@ -218,7 +219,7 @@ public:
             resultWidth = std::max(resultWidth, std::string_view(ResultName(run.status)).size());
         std::string table = Row("PELMARK", "SERIAL", "RESULT", resultWidth, "TIME");
         for (const Run& run : m_runs)
-            table += Row(run.path, run.serial.empty() ? "?" : run.serial, ResultName(run.status), resultWidth,
+            table += Row(run.path, DeviceText(run.serial), ResultName(run.status), resultWidth,
                          Seconds(run.took));
         Print(stdout, table);
     }
@@ -262,7 +263,7 @@ private:
             text += "\r\x1b[2K";
             std::string row;
             Pad(row, run.path, m_pathWidth);
-            Pad(row, run.serial.empty() ? "?" : run.serial, m_serialWidth);
+            Pad(row, DeviceText(run.serial), m_serialWidth);
             Pad(row, run.display, std::string_view(LCD_BURNING_TEXT).size());
             text += row;
             text += std::to_string(run.percent);

@@ -1,5 +1,6 @@
 #include "InterfaceList.h"
 
+#include "DeviceText.h"
 #include "FlashTexts.h"
 #include "Json.h"
 
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-const char* Known(const std::string& text) { return text.empty() ? "?" : text.c_str(); }
 
 std::string Hex4(std::uint16_t value)
 {
@@ -43,6 +42,8 @@ std::vector<InterfaceEntry> SurveyInterfaces(win32::HidHost& host, bool askHolde
         entry.place = host.Place(path);
         if (const auto connection = host.Open(path)) {
             entry.opens = true;
+            if (const auto place = connection->Place())
+                entry.place = *place;
             entry.id = connection->Id();
             entry.layout = connection->Layout();
             if (askHolder && entry.IsPelmark()) {
@@ -93,7 +94,7 @@ bool ListInterfaces(std::FILE* out, const std::vector<InterfaceEntry>& entries, 
         else
             std::fprintf(out, "  input ? output ?");
         std::fprintf(out, "  read/write %s  serial %s  phys %s%s\n", entry.opens ? "yes" : "no",
-                     Known(entry.place.serial), Known(entry.place.physical),
+                     DeviceText(entry.place.serial).c_str(), DeviceText(entry.place.physical).c_str(),
                      &entry == chosen ? "  (a run uses this one)" : "");
 
         if (entry.held)
@@ -114,6 +115,6 @@ void ListPelmarks(std::FILE* out, const std::vector<InterfaceEntry>& entries)
 {
     for (const InterfaceEntry& entry : entries) {
         if (entry.IsPelmark())
-            std::fprintf(out, "  %s  serial %s\n", entry.path.c_str(), Known(entry.place.serial));
+            std::fprintf(out, "  %s  serial %s\n", entry.path.c_str(), DeviceText(entry.place.serial).c_str());
     }
 }

@@ -31,6 +31,7 @@ public:
     bool Claim() override { return m_inner->Claim(); }
     std::optional<long> Holder() override { return m_inner->Holder(); }
     ClaimView LookAtClaim() override { return m_inner->LookAtClaim(); }
+    std::optional<win32::InterfacePlace> Place() override { return m_inner->Place(); }
 
     bool Write(std::span<const std::uint8_t> report) override
     {
