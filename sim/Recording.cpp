@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -203,6 +204,14 @@ bool ParseRecording(std::string_view text, Recording& recording, std::string& er
 
 bool ReadRecording(const std::string& path, Recording& recording, std::string& error)
 {
+    // Looked at before it is opened: a FIFO or a device in its place would hold the open, or
+    // never end.
+    std::error_code statusError;
+    const auto type = std::filesystem::status(path, statusError).type();
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
+        error = path + " is not a regular file";
+        return false;
+    }
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) {
         error = "cannot read " + path;
@@ -217,9 +226,10 @@ bool ReadRecording(const std::string& path, Recording& recording, std::string& e
             break;
         for (std::string_view rest(chunk.data(), got); !rest.empty();) {
             const std::size_t newline = rest.find('\n');
-            // A line past the bound fails in the parser; no more of it is kept.
-            if (line.size() <= kMaxLineBytes)
-                line.append(rest.substr(0, std::min(newline, kMaxLineBytes + 1 - line.size())));
+            line.append(rest.substr(0, std::min(newline, kMaxLineBytes + 1 - line.size())));
+            // A line past the bound fails now, before the rest of it is read.
+            if (line.size() > kMaxLineBytes)
+                return parser.Line(line, error);
             if (newline == std::string_view::npos)
                 break;
             if (!parser.Line(line, error))

@@ -696,6 +696,37 @@ TEST_F(PelmarkFlashTest, AllOffATerminalTagsEachLineAndEndsWithATable)
 
 // A replay cut short by a write that differs still ends its JSON with the result, for a script
 // that reads nothing else.
+TEST_F(PelmarkFlashTest, AReplaySourceThatIsNoRegularFileIsRefusedAtOnceWithItsJsonResult)
+{
+    const std::string fifo = (m_dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string endless = (m_dir / "endless").string();
+    {
+        // Past any line's bound before its first newline: refused without reading on.
+        std::ofstream out(endless);
+        out << std::string(1 << 20, '0');
+    }
+    const struct {
+        const char* name;
+        std::string source;
+        const char* says;
+    } cases[] = {
+        {"Fifo", fifo, "is not a regular file"},
+        {"EndlessDevice", "/dev/zero", "is not a regular file"},
+        {"NoNewline", endless, "longer than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FlashRun run = Flash("--json --simulate=replay=" + c.source + " --virtual-time", false);
+        EXPECT_EQ(run.status, EXIT_RECORDING);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        std::vector<std::pair<std::string, std::string>> fields;
+        ASSERT_TRUE(ParseFlatJson(run.out.substr(0, run.out.find('\n')), fields)) << run.out;
+        ASSERT_GE(fields.size(), 2u);
+        EXPECT_EQ(fields[1], std::make_pair(std::string("status"), std::to_string(EXIT_RECORDING)));
+    }
+}
+
 TEST_F(PelmarkFlashTest, AReplayThatPartsEndsItsJsonWithTheResult)
 {
     std::vector<std::string> lines = Flash("--simulate --virtual-time").log;

@@ -66,17 +66,19 @@ void PrintReplayLine(const std::string& line)
     std::fputs(text.c_str(), stderr);
 }
 
-// A replayed run that parted from its recording: the line on standard error and, as JSON, the
-// result that ends the output.
-int Diverged(const std::string& line, FlashOutput output)
+// A replay that cannot go on: the line on standard error and, as JSON, the result that ends the
+// output.
+int ReplayEnds(const std::string& line, int status, FlashOutput output)
 {
     PrintReplayLine(line);
     if (output == FlashOutput::Json)
-        std::fputs(JsonLine().Add("event", "result").Add("status", EXIT_DIVERGED).Add("text", line).Text().c_str(),
-                   stdout);
+        std::fputs(JsonLine().Add("event", "result").Add("status", status).Add("text", line).Text().c_str(), stdout);
     std::fflush(nullptr);
-    return EXIT_DIVERGED;
+    return status;
 }
+
+// A replayed run that parted from its recording.
+int Diverged(const std::string& line, FlashOutput output) { return ReplayEnds(line, EXIT_DIVERGED, output); }
 
 // Nothing, having said why, for a recording this build cannot play back.
 std::shared_ptr<sim::ReplayHost> MakeReplayHost(const std::string& path, FlashOutput output)
@@ -84,7 +86,7 @@ std::shared_ptr<sim::ReplayHost> MakeReplayHost(const std::string& path, FlashOu
     sim::Recording recording;
     std::string error;
     if (!sim::ReadRecording(path, recording, error)) {
-        PrintReplayLine(path + ": " + error);
+        ReplayEnds(path + ": " + error, EXIT_RECORDING, output);
         return nullptr;
     }
     if (recording.header.imageSha256 != g_FirmwareImageSha256) {
@@ -93,7 +95,7 @@ std::shared_ptr<sim::ReplayHost> MakeReplayHost(const std::string& path, FlashOu
         why += recording.header.imageSha256;
         why += "; this build carries ";
         why += g_FirmwareImageSha256;
-        PrintReplayLine(why);
+        ReplayEnds(why, EXIT_RECORDING, output);
         return nullptr;
     }
     // The engine's thread has no way to stop a run: the first report that parts from the
