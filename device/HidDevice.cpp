@@ -155,6 +155,7 @@ void CHidDevice::CloseHandles()
 
 void CHidDevice::WriteReport(const BYTE* buffer)
 {
+    m_lastWriteTaken = false;
     if (!m_isOpen)
         return;
     DWORD written = 0;
@@ -162,6 +163,7 @@ void CHidDevice::WriteReport(const BYTE* buffer)
     if (!WriteFile(m_hDevice, buffer, m_caps.OutputReportByteLength, &written, &m_overlapped))
         return;
     if (WaitForSingleObject(m_hEvent, HID_IO_WAIT_MS) == WAIT_OBJECT_0) {
+        m_lastWriteTaken = true;
         m_overlapped.Internal = 0;
         m_overlapped.InternalHigh = 0;
         m_overlapped.Offset = 0;

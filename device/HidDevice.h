@@ -35,6 +35,8 @@ public:
     void Close();
     // Sends OutputReportByteLength() bytes from `buffer`; nothing on a closed slot.
     void WriteReport(const BYTE* buffer);
+    // Whether the device took the last report written: no refusal, and done within the wait.
+    bool LastWriteTaken() const { return m_lastWriteTaken; }
     // Places one input report, InputReportByteLength() bytes, in `buffer`, or gives up after 500 ms.
     void ReadReport(BYTE* buffer);
 
@@ -55,6 +57,7 @@ private:
     int m_index;
     std::string m_path;
     bool m_isOpen;
+    bool m_lastWriteTaken = false;
     HANDLE m_hDevice;
     HDEVINFO m_hDevInfo;
     HANDLE m_hOverlappedDevice;

@@ -130,6 +130,9 @@ bool CFirmwareUploader::Upload()
     if (m_pProgress)
         m_pProgress->SendMessage(PBM_SETPOS, PROGRESS_DONE, 0);
     SendMessageToDevice(device, message, CMD_FINISH);
+    // A finish the device never took leaves it waiting: no success without the whole exchange.
+    if (!device.LastWriteTaken())
+        return false;
     StatusPanel::SetPanelState(PANEL_DONE);
     win32::api::Sleep(DONE_DISPLAY_MS);
     StatusPanel::SetPanelState(PANEL_IDLE);

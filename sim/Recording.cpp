@@ -143,8 +143,8 @@ bool RecordingParser::Header(std::string_view line, std::string& error)
 bool RecordingParser::Report(std::string_view line, std::string& error)
 {
     const std::vector<std::string_view> f = Fields(line);
-    if (f.size() != 3 || (f[1] != "out" && f[1] != "in"))
-        return Fail("not '<ms> out <hex>', '<ms> in <hex>' or '<ms> in timeout'", error);
+    if (f.size() != 3 || (f[1] != "out" && f[1] != "lost" && f[1] != "in"))
+        return Fail("not '<ms> out <hex>', '<ms> lost <hex>', '<ms> in <hex>' or '<ms> in timeout'", error);
     if (m_recording.reports.size() == kMaxRecordedReports)
         return Fail("more than " + std::to_string(kMaxRecordedReports) + " reports", error);
 
@@ -157,11 +157,12 @@ bool RecordingParser::Report(std::string_view line, std::string& error)
     if (!m_recording.reports.empty() && report.time < m_recording.reports.back().time)
         return Fail("the time goes back, to " + std::to_string(ms) + " ms", error);
 
-    const bool out = f[1] == "out";
+    const bool lost = f[1] == "lost";
+    const bool out = f[1] == "out" || lost;
     if (!out && f[2] == "timeout") {
         report.kind = RecordedReport::Kind::InTimeout;
     } else {
-        report.kind = out ? RecordedReport::Kind::Out : RecordedReport::Kind::In;
+        report.kind = lost ? RecordedReport::Kind::Lost : out ? RecordedReport::Kind::Out : RecordedReport::Kind::In;
         if (!ParseHex(f[2], report.data))
             return Fail("the report '" + Shown(f[2]) + "' is not hex", error);
         const std::uint16_t expected = out ? m_recording.header.outputReportBytes : m_recording.header.inputReportBytes;

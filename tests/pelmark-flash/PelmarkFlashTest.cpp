@@ -242,6 +242,9 @@ const ReplayCase kReplayCases[] = {
     // The engine polls once more where the recording finishes.
     {"FlashNotDoneInTheReply", [](auto& lines) { ChangeByte(lines, LastLine(lines, " in "), kStatusLowByte); },
      EXIT_DIVERGED, [](auto& lines) { return Report(lines, LastLine(lines, kOut)) + " differs at byte 8"; }},
+    // The run's finish is a write the recording does not have.
+    {"LastReportMissing", [](auto& lines) { lines.pop_back(); }, EXIT_DIVERGED,
+     [](auto& lines) { return "the recording ends before report " + std::to_string(CountLines(lines, "out") + 1); }},
     {"MoreThanTheRunSends", [](auto& lines) { lines.push_back(lines.back()); }, EXIT_DIVERGED,
      [](auto& lines) { return "the run ended before " + Report(lines, lines.size() - 1); }},
     {"OtherImage", [](auto& lines) { lines[0].replace(lines[0].find(" image ") + 7, 64, std::string(64, 'f')); },
@@ -278,6 +281,17 @@ TEST_P(ReplayTest, EndsAsTheRecordingSays)
 
 INSTANTIATE_TEST_SUITE_P(Table, ReplayTest, ::testing::ValuesIn(kReplayCases),
                          [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PelmarkFlashTest, AFinishTheDeviceRefusesIsNoSuccess)
+{
+    // The device stalls from the finish report on, after it reported its flash written.
+    const FlashRun run = Flash("--simulate=stall-after=" + std::to_string(kWholeUploadOutLines - 1) + " --virtual-time");
+    EXPECT_EQ(run.status, UPLOAD_TIMED_OUT);
+    EXPECT_EQ(run.out, std::string(RUN_TIMED_OUT_TEXT) + "\n");
+    EXPECT_NE(run.err.find("flash was written, but it did not take the finish report"), std::string::npos) << run.err;
+    ASSERT_FALSE(run.log.empty());
+    EXPECT_NE(run.log.back().find(" lost "), std::string::npos) << "the log tells of the write that failed";
+}
 
 TEST_F(PelmarkFlashTest, AnUnknownDeviceKeyIsAUsageError)
 {

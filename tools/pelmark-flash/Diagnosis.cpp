@@ -99,6 +99,8 @@ std::string NotFoundDiagnosis(const std::vector<InterfaceEntry>& entries, const 
 
 std::string TimedOutDiagnosis(const RunWatch& watch)
 {
+    if (watch.finishLost)
+        return DIAGNOSIS_FINISH_LOST_TEXT;
     if (watch.dataEndTaken)
         return DIAGNOSIS_NEVER_WRITTEN_TEXT;
     if (watch.stoppedAtPercent) {

@@ -36,8 +36,8 @@ public:
     bool Write(std::span<const std::uint8_t> report) override
     {
         const bool written = m_inner->Write(report);
-        if (written && m_log)
-            m_log->Out(report, m_layout);
+        if (m_log)
+            written ? m_log->Out(report, m_layout) : m_log->Lost(report, m_layout);
         Watch(report, written);
         return written;
     }
@@ -70,8 +70,11 @@ private:
     {
         if (!written && !m_watch.stoppedAtPercent)
             m_watch.stoppedAtPercent = std::min(PROGRESS_DONE, m_watch.barPercent * PROGRESS_DONE / static_cast<int>(PROGRESS_DATA_SPAN));
-        if (written && report.size() > SYSEX_HEADER_BYTES && report[SYSEX_HEADER_BYTES] == CMD_DATA_END)
+        const int command = report.size() > SYSEX_HEADER_BYTES ? report[SYSEX_HEADER_BYTES] : -1;
+        if (written && command == CMD_DATA_END)
             m_watch.dataEndTaken = true;
+        if (!written && command == CMD_FINISH)
+            m_watch.finishLost = true;
     }
 
     // What the layer hands the engine: the report ID 0 in front for a device without numbered
@@ -102,6 +105,11 @@ void ReportLog::Start()
 void ReportLog::Out(std::span<const std::uint8_t> report, const std::optional<win32::ReportLayout>& layout)
 {
     Line("out", report, nullptr, layout);
+}
+
+void ReportLog::Lost(std::span<const std::uint8_t> report, const std::optional<win32::ReportLayout>& layout)
+{
+    Line("lost", report, nullptr, layout);
 }
 
 void ReportLog::In(std::span<const std::uint8_t> report, const std::optional<win32::ReportLayout>& layout)
