@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -866,6 +867,8 @@ const SignalCase kSignalCases[] = {
     {"FirstCtrlC", {SIGINT}, "stopping now leaves the Pelmark without working firmware; the upload goes on. "
                              "Press Ctrl-C again to stop anyway.", UPLOAD_SUCCEEDED},
     {"SecondCtrlC", {SIGINT, SIGINT}, "Press Ctrl-C again to stop anyway.", EXIT_INTERRUPTED},
+    {"CtrlBackslash", {SIGQUIT}, "Press Ctrl-C again to stop anyway.", UPLOAD_SUCCEEDED},
+    {"CtrlCThenCtrlBackslash", {SIGINT, SIGQUIT}, "Press Ctrl-C again to stop anyway.", EXIT_INTERRUPTED},
 };
 
 class SignalCaseTest : public SignalTest, public ::testing::WithParamInterface<SignalCase> {};
@@ -886,6 +889,54 @@ TEST_P(SignalCaseTest, OnlyASecondCtrlCStopsAnUploadMidImage)
         ExpectWholeUpload(LogLines());
     } else {
         EXPECT_LT(CountLines(LogLines(), "out"), kWholeUploadOutLines);
+        // How many went out: those the test let through, give or take the one the log was writing.
+        const std::size_t at = m_err.find("stopped after ");
+        ASSERT_NE(at, std::string::npos) << m_err;
+        const long written = std::strtol(m_err.c_str() + at + std::strlen("stopped after "), nullptr, 10);
+        EXPECT_GE(written, kLinesBeforeTheSignal - 1) << m_err;
+        EXPECT_LT(written, kWholeUploadOutLines) << m_err;
+        EXPECT_NE(m_err.find(" reports went to the Pelmark; it has no working firmware"), std::string::npos) << m_err;
+    }
+}
+
+// A device that takes no report: however long the run goes on, nothing has reached the Pelmark.
+TEST_F(PelmarkFlashTest, ASignalBeforeTheFirstReportEndsTheProgramAtOnce)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(signal);
+        int outPipe[2], errPipe[2];
+        ASSERT_EQ(::pipe(outPipe), 0);
+        ASSERT_EQ(::pipe(errPipe), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(outPipe[1], STDOUT_FILENO);
+            ::dup2(errPipe[1], STDERR_FILENO);
+            for (const int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+                ::close(fd);
+            ::execl(PELMARK_FLASH, PELMARK_FLASH, "--json", "--simulate=stall-after=0", static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+        ::close(outPipe[1]);
+        ::close(errPipe[1]);
+        std::string out, err;
+        char buffer[4096];
+        ssize_t n;
+        // The run is under way once it shows its first phase.
+        while (out.find("\"phase\"") == std::string::npos && (n = ::read(outPipe[0], buffer, sizeof buffer)) > 0)
+            out.append(buffer, static_cast<std::size_t>(n));
+        ::kill(pid, signal);
+        while ((n = ::read(outPipe[0], buffer, sizeof buffer)) > 0)
+            out.append(buffer, static_cast<std::size_t>(n));
+        while ((n = ::read(errPipe[0], buffer, sizeof buffer)) > 0)
+            err.append(buffer, static_cast<std::size_t>(n));
+        ::close(outPipe[0]);
+        ::close(errPipe[0]);
+        int raw = 0;
+        ::waitpid(pid, &raw, 0);
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 128 + signal) << err;
+        EXPECT_NE(err.find("nothing was written to the Pelmark"), std::string::npos) << err;
+        const std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
+        EXPECT_NE(last.find("\"event\":\"result\",\"status\":" + std::to_string(128 + signal)), std::string::npos) << out;
     }
 }
 

@@ -113,5 +113,10 @@ inline constexpr const char* FIRST_INTERRUPT_TEXT =
     "\npelmark-flash: stopping now leaves the Pelmark without working firmware; the upload goes on. "
     "Press Ctrl-C again to stop anyway.\n";
 inline constexpr const char* SECOND_INTERRUPT_TEXT = "\npelmark-flash: stopped; the Pelmark has no working firmware\n";
+inline constexpr const char* STOPPED_AFTER_TEXT = "\npelmark-flash: stopped after ";
+inline constexpr const char* STOPPED_AFTER_REPORTS_TEXT =
+    " reports went to the Pelmark; it has no working firmware\n";
+inline constexpr const char* STOPPED_BEFORE_UPLOAD_TEXT =
+    "\npelmark-flash: stopped before the upload began: nothing was written to the Pelmark\n";
 inline constexpr const char* DEFERRED_SIGNAL_TEXT =
     "pelmark-flash: the upload finishes first; a signal to stop waits for its end\n";

@@ -4,6 +4,7 @@
 #include "DeviceText.h"
 #include "FlashTexts.h"
 #include "Json.h"
+#include "ProcessGuard.h"
 
 #include "FirmwareUploader.h"
 
@@ -333,6 +334,8 @@ int RunFleet(const FlashOptions& options, const std::vector<InterfaceEntry>& ent
     }
 
     FleetView view(options, runs);
+    // Its runs begin at once: a signal to stop waits for them from now on.
+    MarkUploadBegun();
     Inbox inbox;
     std::vector<std::thread> readers;
     std::size_t openStreams = 0;

@@ -3,6 +3,7 @@
 #include "FirmwareImage.h"
 #include "FirmwareUploader.h"
 #include "FlashTexts.h"
+#include "ProcessGuard.h"
 #include "ReportDescriptor.h"
 #include "UploadMessages.h"
 
@@ -36,6 +37,8 @@ public:
     bool Write(std::span<const std::uint8_t> report) override
     {
         const bool written = m_inner->Write(report);
+        if (written)
+            CountReportWritten();
         if (m_log)
             written ? m_log->Out(report, m_layout) : m_log->Lost(report, m_layout);
         Watch(report, written);

@@ -170,7 +170,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: standard output is a HID device, not a place for text\n", PROGRAM_NAME);
         return EXIT_USAGE;
     }
-    GuardUploadSignals();
+    GuardUploadSignals(options.output == FlashOutput::Json);
 
     AllowTestImageOnSystemHost(options.allowTestImage);
     // The simulated devices take the real host's place, never its side.
