@@ -73,6 +73,8 @@ inline constexpr const char* USAGE_TEXT =
     "   73  the upload succeeded, but the log could not be written whole\n"
     "   78  this build carries the test image and refuses a real Pelmark\n"
     "  130  stopped by a second Ctrl-C: the Pelmark is left without working firmware\n"
+    "  129, 130, 131, 143  stopped by SIGHUP, Ctrl-C, Ctrl-\\ or SIGTERM before the first report:\n"
+    "       nothing was written\n"
     "With --all, the worst of the Pelmarks' results, in this order: 130, 2, 70, 78, 64, 1, 73, 0;\n"
     "1 also when no Pelmark is present.\n";
 
