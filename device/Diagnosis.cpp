@@ -25,6 +25,10 @@ std::string Refused(const InterfaceEntry& pelmark, const Seat& seat)
         line += ": let it end, then ";
         line += seat.tryAgain;
         return line;
+    case OpenRefusal::Kind::Barred:
+        line += " cannot be claimed: ";
+        line += pelmark.refusal.text;
+        return line;
     case OpenRefusal::Kind::HeldByProgram:
         line += " is held by another program: close it, then ";
         line += seat.tryAgain;
@@ -111,6 +115,8 @@ std::string NotFoundReason()
 
 std::string TimedOutDiagnosis(const RunWatch& watch)
 {
+    if (watch.finishLost)
+        return DIAGNOSIS_FINISH_LOST_TEXT;
     if (watch.dataEndTaken)
         return DIAGNOSIS_NEVER_WRITTEN_TEXT;
     if (watch.stoppedAtPercent) {

@@ -23,6 +23,7 @@ struct RunWatch {
     int barPercent = 0;                   // the progress bar, as it stands
     std::optional<int> stoppedAtPercent;  // the image's share the Pelmark had taken when a write first failed
     bool dataEndTaken = false;            // the Pelmark took the whole image and its end
+    bool finishLost = false;              // it reported its flash written, then did not take the finish
 };
 
 // After "Device not found!!!": empty when there is nothing to add.

@@ -30,6 +30,9 @@ inline constexpr const char* DIAGNOSIS_REPLUG_ADVICE =
 inline constexpr const char* DIAGNOSIS_RULE_ADVICE =
     "install the udev rule 70-pelmark.rules (pelmark-flash --list tells how), then unplug the Pelmark and plug it "
     "in again";
+inline constexpr const char* DIAGNOSIS_FINISH_LOST_TEXT =
+    "the Pelmark's flash was written, but it did not take the finish report: plug it in again and run "
+    "pelmark-flash again";
 inline constexpr const char* DIAGNOSIS_NEVER_WRITTEN_TEXT =
     "the Pelmark took the whole image but never reported its flash written: plug it in again and run "
     "pelmark-flash again";

@@ -90,10 +90,12 @@ void CHidDevice::CloseHandles()
 
 void CHidDevice::WriteReport(const BYTE* buffer)
 {
+    m_lastWriteTaken = false;
     if (!m_isOpen || m_broken)
         return;
     // A report given up part-way, or refused, is lost: nothing later can make the image whole.
-    if (!m_hDevice->Write(std::span(buffer, m_caps.outputBytes)))
+    m_lastWriteTaken = m_hDevice->Write(std::span(buffer, m_caps.outputBytes));
+    if (!m_lastWriteTaken)
         m_broken = true;
 }
 

@@ -54,6 +54,8 @@ public:
     void Close();
     // Sends OutputReportByteLength() bytes from `buffer`; nothing on a closed slot.
     void WriteReport(const BYTE* buffer);
+    // Whether the device took the last report written: no refusal, and done within the wait.
+    bool LastWriteTaken() const { return m_lastWriteTaken; }
     // Places one input report, InputReportByteLength() bytes, in `buffer`, or gives up after 500 ms.
     void ReadReport(BYTE* buffer);
 
@@ -79,6 +81,7 @@ private:
     std::string m_path;
     std::function<void()> m_readTimedOut;
     bool m_isOpen;
+    bool m_lastWriteTaken = false;
     std::unique_ptr<win32::HidConnection> m_hDevice;
     std::unique_ptr<win32::HidConnection> m_hOverlappedDevice;
     win32::ReportLayout m_caps;

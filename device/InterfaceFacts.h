@@ -17,6 +17,7 @@ struct OpenRefusal {
         Permission,     // the user may not open it
         InUse,          // another upload holds it
         HeldByProgram,  // another program has it open and shares it with no one
+        Barred,         // its lock cannot be taken by anyone: the lock file does not open
         Other,
     };
     Kind kind = Kind::Other;

@@ -42,15 +42,22 @@ std::vector<InterfaceEntry> SurveyInterfaces(win32::HidHost& host, bool askHolde
         entry.place = host.Place(path);
         if (const auto connection = host.Open(path)) {
             entry.opens = true;
+            if (const auto place = connection->Place())
+                entry.place = *place;
             entry.id = connection->Id();
             entry.layout = connection->Layout();
-            if (askHolder && entry.IsPelmark() && !connection->Claim()) {
-                entry.held = true;
-                entry.refusal = {OpenRefusal::Kind::InUse, IN_USE_TEXT};
-                if (const auto holder = connection->Holder()) {
-                    entry.refusal.text += " (pid ";
-                    entry.refusal.text += std::to_string(*holder);
-                    entry.refusal.text += ")";
+            if (askHolder && entry.IsPelmark()) {
+                const win32::HidConnection::ClaimView claim = connection->LookAtClaim();
+                entry.held = claim.held || !claim.barrier.empty();
+                if (claim.held) {
+                    entry.refusal = {OpenRefusal::Kind::InUse, IN_USE_TEXT};
+                    if (claim.holder) {
+                        entry.refusal.text += " (pid ";
+                        entry.refusal.text += std::to_string(*claim.holder);
+                        entry.refusal.text += ")";
+                    }
+                } else if (!claim.barrier.empty()) {
+                    entry.refusal = {OpenRefusal::Kind::Barred, claim.barrier};
                 }
             }
         } else {

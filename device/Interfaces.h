@@ -23,7 +23,7 @@ struct InterfaceEntry {
 };
 
 // Each present interface of `host`, opened for a moment to read what it is; with `askHolder`, a
-// Pelmark is claimed for that moment too, to tell whether another upload holds it.
+// Pelmark's claim is looked at too, to tell whether another upload holds it or nothing can.
 std::vector<InterfaceEntry> SurveyInterfaces(win32::HidHost& host, bool askHolder);
 
 std::size_t CountPelmarks(const std::vector<InterfaceEntry>& entries);

@@ -146,6 +146,9 @@ bool CFirmwareUploader::Upload()
     if (m_pObserver)
         m_pObserver->ProgressChanged(PROGRESS_DONE);
     SendMessageToDevice(device, message, CMD_FINISH);
+    // A finish the device never took leaves it waiting: no success without the whole exchange.
+    if (!device.LastWriteTaken())
+        return false;
     SetPanelState(PANEL_DONE);
     win32::Pause(DONE_DISPLAY_MS);
     SetPanelState(PANEL_IDLE);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -142,8 +143,8 @@ bool RecordingParser::Header(std::string_view line, std::string& error)
 bool RecordingParser::Report(std::string_view line, std::string& error)
 {
     const std::vector<std::string_view> f = Fields(line);
-    if (f.size() != 3 || (f[1] != "out" && f[1] != "in"))
-        return Fail("not '<ms> out <hex>', '<ms> in <hex>' or '<ms> in timeout'", error);
+    if (f.size() != 3 || (f[1] != "out" && f[1] != "lost" && f[1] != "in"))
+        return Fail("not '<ms> out <hex>', '<ms> lost <hex>', '<ms> in <hex>' or '<ms> in timeout'", error);
     if (m_recording.reports.size() == kMaxRecordedReports)
         return Fail("more than " + std::to_string(kMaxRecordedReports) + " reports", error);
 
@@ -156,11 +157,12 @@ bool RecordingParser::Report(std::string_view line, std::string& error)
     if (!m_recording.reports.empty() && report.time < m_recording.reports.back().time)
         return Fail("the time goes back, to " + std::to_string(ms) + " ms", error);
 
-    const bool out = f[1] == "out";
+    const bool lost = f[1] == "lost";
+    const bool out = f[1] == "out" || lost;
     if (!out && f[2] == "timeout") {
         report.kind = RecordedReport::Kind::InTimeout;
     } else {
-        report.kind = out ? RecordedReport::Kind::Out : RecordedReport::Kind::In;
+        report.kind = lost ? RecordedReport::Kind::Lost : out ? RecordedReport::Kind::Out : RecordedReport::Kind::In;
         if (!ParseHex(f[2], report.data))
             return Fail("the report '" + Shown(f[2]) + "' is not hex", error);
         const std::uint16_t expected = out ? m_recording.header.outputReportBytes : m_recording.header.inputReportBytes;
@@ -203,6 +205,14 @@ bool ParseRecording(std::string_view text, Recording& recording, std::string& er
 
 bool ReadRecording(const std::string& path, Recording& recording, std::string& error)
 {
+    // Looked at before it is opened: a FIFO or a device in its place would hold the open, or
+    // never end.
+    std::error_code statusError;
+    const auto type = std::filesystem::status(path, statusError).type();
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
+        error = path + " is not a regular file";
+        return false;
+    }
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) {
         error = "cannot read " + path;
@@ -217,9 +227,10 @@ bool ReadRecording(const std::string& path, Recording& recording, std::string& e
             break;
         for (std::string_view rest(chunk.data(), got); !rest.empty();) {
             const std::size_t newline = rest.find('\n');
-            // A line past the bound fails in the parser; no more of it is kept.
-            if (line.size() <= kMaxLineBytes)
-                line.append(rest.substr(0, std::min(newline, kMaxLineBytes + 1 - line.size())));
+            line.append(rest.substr(0, std::min(newline, kMaxLineBytes + 1 - line.size())));
+            // A line past the bound fails now, before the rest of it is read.
+            if (line.size() > kMaxLineBytes)
+                return parser.Line(line, error);
             if (newline == std::string_view::npos)
                 break;
             if (!parser.Line(line, error))

@@ -2,6 +2,7 @@
 // A report log of pelmark-flash, read back so that a simulated Pelmark can play it. The text:
 //   # pelmark-flash VERSION image SHA256 input N output N
 //   <ms> out <hex>      a report written, report ID byte first
+//   <ms> lost <hex>     a report the device did not take: the write failed
 //   <ms> in <hex>       a report read, report ID byte first
 //   <ms> in timeout     a read that ended without one
 // in whole milliseconds since the search began. The file comes from users, so it is read as
@@ -26,7 +27,7 @@ struct RecordingHeader {
 };
 
 struct RecordedReport {
-    enum class Kind { Out, In, InTimeout };
+    enum class Kind { Out, Lost, In, InTimeout };
     Kind kind = Kind::Out;
     Duration time{0};                // since the search began
     std::vector<std::uint8_t> data;  // a whole report, report ID byte first; empty for a time-out

@@ -22,6 +22,8 @@ std::string Described(const RecordedReport& report)
     switch (report.kind) {
     case Kind::Out:
         return "the write " + Hex(report.data);
+    case Kind::Lost:
+        return "the failed write " + Hex(report.data);
     case Kind::In:
         return "a read of " + Hex(report.data);
     case Kind::InTimeout:
@@ -88,10 +90,13 @@ public:
     {
         std::unique_lock lock(m_mutex);
         const RecordedReport* next = Next();
+        const std::size_t number = m_written + 1;
+        // A report the run sent that the recording lacks, its last one too, is no replay of it.
+        if (!next && !m_diverged && m_next == m_recording.reports.size())
+            return Diverge(lock, "the recording ends before report " + std::to_string(number) + ": got the write " + Hex(report));
         if (!next)
             return false;
-        const std::size_t number = m_written + 1;
-        if (next->kind != Kind::Out) {
+        if (next->kind != Kind::Out && next->kind != Kind::Lost) {
             std::string line = Where(number, *next) + ": expected " + Described(*next);
             line += ", got the write " + Hex(report);
             return Diverge(lock, line);
@@ -108,7 +113,7 @@ public:
         const Duration at = At(*next);
         lock.unlock();
         win32::CurrentClock().SleepUntil(at);
-        return true;
+        return next->kind == Kind::Out;
     }
 
     win32::ReadOutcome Read(std::span<std::uint8_t> report, std::size_t& length, Duration timeout)
@@ -123,6 +128,7 @@ public:
             return win32::ReadOutcome::Failed;
         switch (next->kind) {
         case Kind::Out:
+        case Kind::Lost:
             if (look)
                 return win32::ReadOutcome::TimedOut;
             Diverge(lock, Where(m_written + 1, *next) + ": expected " + Described(*next) + ", got a read");

@@ -1,9 +1,10 @@
 #pragma once
 // A HID host serving one simulated Pelmark that plays a recording back: each read gets the
 // recorded reply, or the recorded time-out, at the recorded time on the installed clock, and each
-// write must be the recorded one. The first report that parts from the recording is told, in one
-// line, to the divergence handler; from then on, as after the recording's last report, the
-// Pelmark is gone: not enumerated, and every transfer fails.
+// write must be the recorded one, failing where the recorded one failed. The first report that
+// parts from the recording, a write past its end included, is told, in one line, to the divergence
+// handler; from then on, as after the recording's last report, the Pelmark is gone: not
+// enumerated, and every transfer fails.
 
 #include "Recording.h"
 

@@ -13,6 +13,15 @@ std::optional<ReportLayout> HidConnection::Layout()
     return descriptor ? ParseReportDescriptor(*descriptor) : std::nullopt;
 }
 
+HidConnection::ClaimView HidConnection::LookAtClaim()
+{
+    ClaimView view;
+    view.held = !Claim();
+    if (view.held)
+        view.holder = Holder();
+    return view;
+}
+
 namespace {
 std::mutex g_hostMutex;
 std::shared_ptr<HidHost> g_host;  // null: the real host, made when first needed

@@ -24,6 +24,14 @@ enum class ReadOutcome {
     Failed,    // the interface is gone or broken
 };
 
+// Where an interface is, as the system names it, for a user choosing among several devices: the
+// device's serial number (HID_UNIQ) and physical path (HID_PHYS, or its USB port). Empty where the
+// system tells nothing.
+struct InterfacePlace {
+    std::string serial;
+    std::string physical;
+};
+
 // One open interface, shaped like a hidraw file: a write takes the report ID in byte 0 (0 for a
 // device without numbered reports); a read gives the report as hidraw does, with no ID byte in
 // front for a device without numbered reports.
@@ -44,6 +52,17 @@ public:
     // The process that holds the interface, where the system tells it.
     virtual std::optional<long> Holder() { return std::nullopt; }
 
+    // Whether a claim could be had, told for a look at the interface; where the system can tell
+    // it without taking the claim, the look takes none, so it never shuts out a run that starts
+    // beside it.
+    struct ClaimView {
+        bool held = false;  // another connection holds the interface
+        std::optional<long> holder;
+        std::string barrier;  // why no connection can claim it at all; empty when nothing bars it
+    };
+    // By default the claim is taken for this connection's lifetime.
+    virtual ClaimView LookAtClaim();
+
     // Returns once the device has taken the whole report (true) or the write has failed.
     virtual bool Write(std::span<const std::uint8_t> report) = 0;
 
@@ -52,17 +71,13 @@ public:
     // longer than the span is cut, as hidraw cuts it.
     virtual ReadOutcome Read(std::span<std::uint8_t> report, std::size_t& length, Clock::Duration timeout) = 0;
 
+    // Where the open interface is, as the kernel tells it; nothing where it tells nothing, and the
+    // host's look without opening then serves.
+    virtual std::optional<InterfacePlace> Place() { return std::nullopt; }
+
     // Whether the interface is a simulated device in this process rather than one on the
     // system's own host; a connection that wraps another answers for it.
     virtual bool Simulated() const { return false; }
-};
-
-// Where an interface is, as the system names it, for a user choosing among several devices: the
-// device's serial number (HID_UNIQ) and physical path (HID_PHYS, or its USB port). Empty where the
-// system tells nothing.
-struct InterfacePlace {
-    std::string serial;
-    std::string physical;
 };
 
 class HidHost {

@@ -1,6 +1,8 @@
 #include "HidrawHost.h"
 
 #include <fcntl.h>
+#include <linux/hidraw.h>
+#include <sys/ioctl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <system_error>
 
@@ -29,6 +32,12 @@ constexpr const char* kLocksFile = "/proc/locks";
 constexpr std::size_t kMaxSysfsBytes = 64 * 1024;
 // Some thousand locks; on a system with more, the holder goes unnamed.
 constexpr std::size_t kMaxLocksBytes = 1024 * 1024;
+constexpr const char* kPasswordFile = "/etc/passwd";
+constexpr std::size_t kMaxPasswordBytes = 4 * 1024 * 1024;
+// The kernel's own bound on a HID device's name, physical path and serial.
+constexpr std::size_t kMaxKernelString = 256;
+// Readable by all, so that any user's run can lock it: flock needs no write.
+constexpr mode_t kLockFileMode = 0644;
 
 std::optional<unsigned> NodeNumber(std::string_view name)
 {
@@ -63,17 +72,75 @@ std::optional<dev_t> DeviceNumbers(const std::filesystem::path& file)
     return ::makedev(numbers[0], numbers[1]);
 }
 
-// The lock on the node open as `fd`, as /proc/locks names it: "major:minor:inode" of the file,
-// the device numbers in hex.
-std::string LockedFileName(int fd)
+// A file's name in /proc/locks: "major:minor:inode" of the file system's device, in hex.
+std::string LockedFileName(const struct stat& status)
 {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        return {};
     char name[64];
     std::snprintf(name, sizeof name, "%02x:%02x:%llu", ::major(status.st_dev), ::minor(status.st_dev),
                   static_cast<unsigned long long>(status.st_ino));
     return name;
+}
+
+// The device's lock, beside the node's own: every node with these device numbers, in any mount
+// namespace that shares the lock folder, meets it.
+std::filesystem::path DeviceLockFile(const std::filesystem::path& lockRoot, dev_t numbers)
+{
+    return lockRoot / ("pelmark-" + std::to_string(::major(numbers)) + "-" + std::to_string(::minor(numbers)) + ".lock");
+}
+
+// From the password file itself: a static program has no name service to ask.
+std::string OwnerName(uid_t uid)
+{
+    const std::string id = std::to_string(uid);
+    if (const auto bytes = ReadRegularFile(kPasswordFile, kMaxPasswordBytes)) {
+        std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        while (!text.empty()) {
+            const std::size_t newline = text.find('\n');
+            const std::string_view line = text.substr(0, newline);
+            text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
+            // name:password:uid:...
+            const std::size_t first = line.find(':');
+            const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
+            if (second != std::string_view::npos && line.substr(second + 1, line.find(':', second + 1) - second - 1) == id)
+                return std::string(line.substr(0, first));
+        }
+    }
+    return "uid " + id;
+}
+
+// Why `file` cannot be opened, with its owner, for the one line that stops a run.
+std::string LockFileBarrier(const std::filesystem::path& file, int error)
+{
+    std::string text = "the lock file " + file.string();
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) == 0)
+        text += " (owner " + OwnerName(status.st_uid) + ")";
+    text += " cannot be opened: ";
+    text += std::strerror(error);
+    return text;
+}
+
+// The lock file opened for reading, made first when missing; -1 with errno set when it cannot be
+// opened. A link, a FIFO or a device in its place is refused.
+int OpenLockFile(const std::filesystem::path& file)
+{
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+    int fd = ::open(file.c_str(), kFlags);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(file.c_str(), kFlags | O_CREAT | O_EXCL, kLockFileMode);
+        // The creator's umask must not shut other users out.
+        if (fd >= 0)
+            ::fchmod(fd, kLockFileMode);
+        else if (errno == EEXIST)
+            fd = ::open(file.c_str(), kFlags);
+    }
+    struct stat status {};
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
 }
 
 // The process holding the flock on `file`, from lines like "1: FLOCK  ADVISORY  WRITE 1234
@@ -100,13 +167,27 @@ std::optional<long> FlockHolder(std::string_view locks, std::string_view file)
 
 class HidrawConnection final : public HidConnection {
 public:
-    HidrawConnection(int fd, std::filesystem::path hidFolder) : m_fd(fd), m_hidFolder(std::move(hidFolder)) {}
-    ~HidrawConnection() override { ::close(m_fd); }
+    HidrawConnection(int fd, std::filesystem::path hidFolder, std::filesystem::path lockFile)
+        : m_fd(fd), m_hidFolder(std::move(hidFolder)), m_lockFile(std::move(lockFile))
+    {
+    }
+    ~HidrawConnection() override
+    {
+        if (m_lockFd >= 0)
+            ::close(m_lockFd);
+        ::close(m_fd);
+    }
     HidrawConnection(const HidrawConnection&) = delete;
     HidrawConnection& operator=(const HidrawConnection&) = delete;
 
+    // The kernel's own fields, which no text a device sends can shape; the uevent file only for a
+    // node that takes no hidraw requests.
     std::optional<HidId> Id() override
     {
+        hidraw_devinfo info{};
+        if (::ioctl(m_fd, HIDIOCGRAWINFO, &info) == 0)
+            return HidId{static_cast<std::uint16_t>(info.bustype), static_cast<std::uint16_t>(info.vendor),
+                         static_cast<std::uint16_t>(info.product)};
         const auto bytes = ReadSysfsFile(m_hidFolder / kUeventFile);
         if (!bytes)
             return std::nullopt;
@@ -118,15 +199,66 @@ public:
         return ReadSysfsFile(m_hidFolder / kDescriptorFile);
     }
 
-    bool Claim() override { return ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
+    std::optional<InterfacePlace> Place() override
+    {
+        InterfacePlace place;
+        if (!KernelString(HIDIOCGRAWUNIQ(kMaxKernelString), place.serial) ||
+            !KernelString(HIDIOCGRAWPHYS(kMaxKernelString), place.physical))
+            return std::nullopt;
+        return place;
+    }
+
+    bool Claim() override
+    {
+        if (m_claimed)
+            return true;
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+            return false;
+        const int lockFd = OpenLockFile(m_lockFile);
+        if (lockFd < 0 && errno == ENOENT) {
+            std::fprintf(stderr, "warning: %s is missing: the claim covers this node alone, not other nodes of the "
+                                 "same device\n", m_lockFile.parent_path().c_str());
+            m_claimed = true;
+            return true;
+        }
+        if (lockFd < 0 || ::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+            if (lockFd >= 0)
+                ::close(lockFd);
+            ::flock(m_fd, LOCK_UN);
+            return false;
+        }
+        m_lockFd = lockFd;
+        m_claimed = true;
+        return true;
+    }
 
     std::optional<long> Holder() override
     {
         const auto locks = ReadRegularFile(kLocksFile, kMaxLocksBytes);
         if (!locks)
             return std::nullopt;
-        return FlockHolder(std::string_view(reinterpret_cast<const char*>(locks->data()), locks->size()),
-                           LockedFileName(m_fd));
+        const std::string_view text(reinterpret_cast<const char*>(locks->data()), locks->size());
+        struct stat status {};
+        if (::stat(m_lockFile.c_str(), &status) == 0)
+            if (const auto holder = FlockHolder(text, LockedFileName(status)))
+                return holder;
+        if (::fstat(m_fd, &status) != 0)
+            return std::nullopt;
+        return FlockHolder(text, LockedFileName(status));
+    }
+
+    // The kernel's list of locks tells who holds either lock, through whichever node took it.
+    ClaimView LookAtClaim() override
+    {
+        ClaimView view;
+        view.holder = Holder();
+        view.held = view.holder.has_value();
+        const int lockFd = ::open(m_lockFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+        if (lockFd >= 0)
+            ::close(lockFd);
+        else if (errno != ENOENT)
+            view.barrier = LockFileBarrier(m_lockFile, errno);
+        return view;
     }
 
     bool Write(std::span<const std::uint8_t> report) override
@@ -174,8 +306,21 @@ public:
     }
 
 private:
+    bool KernelString(unsigned long request, std::string& text) const
+    {
+        char buffer[kMaxKernelString] = {};
+        const int length = ::ioctl(m_fd, request, buffer);
+        if (length < 0)
+            return false;
+        text.assign(buffer, ::strnlen(buffer, sizeof buffer));
+        return true;
+    }
+
     int m_fd;
     std::filesystem::path m_hidFolder;
+    const std::filesystem::path m_lockFile;
+    int m_lockFd = -1;
+    bool m_claimed = false;
 };
 
 }  // namespace
@@ -213,8 +358,8 @@ std::optional<std::vector<std::uint8_t>> ReadSysfsFile(const std::filesystem::pa
     return ReadRegularFile(path, kMaxSysfsBytes);
 }
 
-HidrawHost::HidrawHost(std::filesystem::path sysfsRoot, std::filesystem::path devRoot)
-    : m_sysfsRoot(std::move(sysfsRoot)), m_devRoot(std::move(devRoot))
+HidrawHost::HidrawHost(std::filesystem::path sysfsRoot, std::filesystem::path devRoot, std::filesystem::path lockRoot)
+    : m_sysfsRoot(std::move(sysfsRoot)), m_devRoot(std::move(devRoot)), m_lockRoot(std::move(lockRoot))
 {
 }
 
@@ -264,7 +409,8 @@ std::unique_ptr<HidConnection> HidrawHost::Open(const std::string& path)
         ::close(fd);
         return nullptr;
     }
-    return std::make_unique<HidrawConnection>(fd, m_sysfsRoot / node.filename() / kHidDeviceFolder);
+    return std::make_unique<HidrawConnection>(fd, m_sysfsRoot / node.filename() / kHidDeviceFolder,
+                                              DeviceLockFile(m_lockRoot, *numbers));
 }
 
 std::shared_ptr<HidHost> MakeSystemHidHost() { return std::make_shared<HidrawHost>(); }

@@ -3,8 +3,10 @@
 // in ascending N; each one's path is its device node. The identity comes from the HID device's
 // `uevent`, the report descriptor from its `report_descriptor` file. Both roots are parameters, so
 // tests can point the host at a fake tree. A node is used only when it is the character device that
-// sysfs gives the interface (its `dev` file). A claim is an flock on the open node. A real device lives in real time: reads wait with poll(),
-// whatever clock is installed.
+// sysfs gives the interface (its `dev` file). A claim is an flock on the open node and one on
+// the device's lock file, pelmark-MAJOR-MINOR.lock in the lock folder, so that another node of the
+// same device meets it. A real device lives in real time: reads wait with poll(), whatever clock is
+// installed.
 
 #include "HidHost.h"
 
@@ -24,7 +26,8 @@ std::optional<std::vector<std::uint8_t>> ReadSysfsFile(const std::filesystem::pa
 class HidrawHost final : public HidHost {
 public:
     explicit HidrawHost(std::filesystem::path sysfsRoot = "/sys/class/hidraw",
-                        std::filesystem::path devRoot = "/dev");
+                        std::filesystem::path devRoot = "/dev",
+                        std::filesystem::path lockRoot = "/run/lock");
 
     std::vector<std::string> Enumerate() override;
     InterfacePlace Place(const std::string& path) override;
@@ -33,6 +36,7 @@ public:
 private:
     std::filesystem::path m_sysfsRoot;
     std::filesystem::path m_devRoot;
+    std::filesystem::path m_lockRoot;
 };
 
 }  // namespace win32

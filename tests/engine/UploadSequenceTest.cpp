@@ -271,6 +271,16 @@ INSTANTIATE_TEST_SUITE_P(
                                      1000}),
     [](const auto& info) { return info.param.name; });
 
+TEST(UploadSequence, AFinishTheDeviceDoesNotTakeIsNoSuccess)
+{
+    // Every report before the finish goes out: the flash is written, the finish is lost.
+    UploadWorld world({With([](sim::DeviceScript& d) { d.stallWritesAfter = 20579; })});
+    EXPECT_EQ(world.Upload(), UPLOAD_TIMED_OUT);
+    const sim::PelmarkModel model = world.Model();
+    EXPECT_EQ(model.Log().size(), 20579u);
+    EXPECT_FALSE(model.Finished());
+}
+
 TEST(UploadSequence, WithoutADeviceNothingIsSentAndTheWindowIsUntouched)
 {
     UploadWorld world(std::vector<sim::DeviceScript>{});

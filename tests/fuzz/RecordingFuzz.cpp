@@ -30,9 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A reply is waited for however late it comes; a time-out ends any wait.
         const auto wait = recorded.kind == sim::RecordedReport::Kind::In ? win32::Clock::Duration::max()
                                                                          : win32::Clock::Duration(std::chrono::milliseconds(500));
-        const bool played = recorded.kind == sim::RecordedReport::Kind::Out
-                                ? connection->Write(recorded.data)
-                                : connection->Read(report, length, wait) != win32::ReadOutcome::Failed;
+        using Kind = sim::RecordedReport::Kind;
+        const bool write = recorded.kind == Kind::Out || recorded.kind == Kind::Lost;
+        // A recorded failed write fails again, as recorded.
+        const bool played = write ? connection->Write(recorded.data) == (recorded.kind == Kind::Out)
+                                  : connection->Read(report, length, wait) != win32::ReadOutcome::Failed;
         if (!played)
             std::abort();
     }

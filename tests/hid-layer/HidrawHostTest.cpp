@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -157,7 +158,7 @@ TEST(HidrawHost, WritesGoOutWholeWithTheReportIdByte)
 TEST(HidrawHost, OpensOnlyNodesUnderItsDevFolder)
 {
     FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
-    win32::HidrawHost host(tree.Sys(), tree.Dev());
+    win32::HidrawHost host(tree.Sys(), tree.Dev(), tree.Lock());
     EXPECT_NE(host.Open((tree.Dev() / "hidraw0").string()), nullptr);
     EXPECT_EQ(host.Open((tree.Dev() / "hidraw1").string()), nullptr);
     EXPECT_EQ(host.Open((tree.Dev() / "null").string()), nullptr);
@@ -197,7 +198,7 @@ TEST(HidrawHost, FifosInPlaceOfSysfsFilesDoNotHoldTheSearch)
 TEST(HidrawHost, AClaimIsTheNodesAloneUntilItsConnectionCloses)
 {
     FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
-    win32::HidrawHost host(tree.Sys(), tree.Dev());
+    win32::HidrawHost host(tree.Sys(), tree.Dev(), tree.Lock());
     const std::string node = (tree.Dev() / "hidraw0").string();
     auto first = host.Open(node);
     auto second = host.Open(node);
@@ -207,6 +208,66 @@ TEST(HidrawHost, AClaimIsTheNodesAloneUntilItsConnectionCloses)
     EXPECT_EQ(second->Holder(), std::optional<long>(::getpid())) << "the kernel names the holder";
     first.reset();
     EXPECT_TRUE(second->Claim());
+}
+
+// The device's lock file, as another node of the same device would reach it.
+fs::path DeviceLockFile(const FakeHidrawTree& tree, const std::string& node)
+{
+    struct stat status {};
+    ::stat(node.c_str(), &status);
+    return tree.Lock() / ("pelmark-" + std::to_string(major(status.st_rdev)) + "-" + std::to_string(minor(status.st_rdev)) + ".lock");
+}
+
+TEST(HidrawHost, AClaimCoversEveryNodeOfTheDeviceAndALookTakesNone)
+{
+    FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
+    win32::HidrawHost host(tree.Sys(), tree.Dev(), tree.Lock());
+    const std::string node = (tree.Dev() / "hidraw0").string();
+    auto looker = host.Open(node);
+    ASSERT_TRUE(looker);
+    EXPECT_FALSE(looker->LookAtClaim().held);
+    {
+        const mode_t mask = ::umask(077);
+        auto holder = host.Open(node);
+        ASSERT_TRUE(holder && holder->Claim());
+        ::umask(mask);
+        const fs::path lock = DeviceLockFile(tree, node);
+        struct stat status {};
+        ASSERT_EQ(::stat(lock.c_str(), &status), 0) << lock;
+        EXPECT_EQ(status.st_mode & 0777, 0644u) << "every user's run must be able to open it";
+        // Another node with the same device numbers has another inode: it meets this lock alone.
+        const int other = ::open(lock.c_str(), O_RDONLY);
+        EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+        ::close(other);
+        const auto view = looker->LookAtClaim();
+        EXPECT_TRUE(view.held);
+        EXPECT_EQ(view.holder, std::optional<long>(::getpid()));
+    }
+    EXPECT_FALSE(looker->LookAtClaim().held);
+    EXPECT_TRUE(looker->Claim()) << "the looks took nothing";
+}
+
+TEST(HidrawHost, ALockFileThatCannotBeOpenedBarsTheClaimAndNoLockFolderLeavesTheNodeLock)
+{
+    FakeHidrawTree tree({{"hidraw0", kPelmarkUevent, descriptors::kPelmark}});
+    const std::string node = (tree.Dev() / "hidraw0").string();
+    const fs::path lock = DeviceLockFile(tree, node);
+    fs::create_symlink("/dev/null", lock);
+    win32::HidrawHost barred(tree.Sys(), tree.Dev(), tree.Lock());
+    auto connection = barred.Open(node);
+    ASSERT_TRUE(connection);
+    EXPECT_FALSE(connection->Claim());
+    const std::string barrier = connection->LookAtClaim().barrier;
+    EXPECT_NE(barrier.find(lock.string()), std::string::npos) << barrier;
+    EXPECT_NE(barrier.find("(owner "), std::string::npos) << barrier;
+    connection.reset();
+
+    win32::HidrawHost unlocked(tree.Sys(), tree.Dev(), tree.Lock() / "missing");
+    auto first = unlocked.Open(node);
+    auto second = unlocked.Open(node);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->Claim());
+    EXPECT_FALSE(second->Claim()) << "the node's own lock still holds";
 }
 
 TEST(HidrawHost, AnotherThreadOrProcessCannotOpenAHeldInterface)

@@ -45,7 +45,30 @@ INSTANTIATE_TEST_SUITE_P(
         UeventCase{"EmptyField", "HID_ID=0003::00000004\n", std::nullopt},
         UeventCase{"TrailingGarbage", "HID_ID=0003:00001220:00000004x\n", std::nullopt},
         UeventCase{"ExtraField", "HID_ID=0003:00001220:00000004:0001\n", std::nullopt},
-        UeventCase{"NotHex", "HID_ID=0003:0000G220:00000004\n", std::nullopt}),
+        UeventCase{"NotHex", "HID_ID=0003:0000G220:00000004\n", std::nullopt},
+        // A name with a newline in it writes a line of its own: a key twice is no identity.
+        UeventCase{"TwoHidIds", "HID_ID=0003:00001220:00000004\nHID_NAME=Evil\nHID_ID=0003:00001220:00000004\n",
+                   std::nullopt}),
     [](const auto& info) { return info.param.name; });
+
+TEST(UeventValue, CountsAKeyOnlyWhenItOccursOnce)
+{
+    constexpr const char* kSpoofed = "HID_ID=0003:00001220:00000004\nHID_NAME=Evil\nHID_PHYS=spoofed-phys\n"
+                                     "HID_UNIQ=PM999999\nHID_PHYS=usb-1/input0\nHID_UNIQ=\n";
+    const struct {
+        const char* key;
+        std::optional<std::string_view> expected;
+    } cases[] = {
+        {"HID_NAME", "Evil"},
+        {"HID_PHYS", std::nullopt},
+        {"HID_UNIQ", std::nullopt},
+        {"HID", std::nullopt},
+        {"DRIVER", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(win32::UeventValue(kSpoofed, c.key), c.expected);
+    }
+}
 
 }  // namespace

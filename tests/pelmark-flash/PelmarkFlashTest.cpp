@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -51,6 +53,23 @@ std::string ReadAll(const std::filesystem::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A FIFO's reading end, open before the program opens its writing end: the program refuses a FIFO
+// that nothing reads.
+int OpenFifoReader(const std::filesystem::path& fifo)
+{
+    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// A read from such a FIFO: it waits for the writer to come, where a read alone would find an end.
+ssize_t ReadFifo(int fd, char* buffer, std::size_t size)
+{
+    pollfd ready{fd, POLLIN, 0};
+    ::poll(&ready, 1, -1);
+    return ::read(fd, buffer, size);
+}
+
 int Count(const std::string& text, const std::string& what)
 {
     int n = 0;
@@ -68,11 +87,12 @@ protected:
     }
     ~PelmarkFlashTest() override { std::filesystem::remove_all(m_dir); }
 
-    FlashRun Flash(const std::string& args, bool logged = true)
+    // `shell` goes before the command, in the same shell.
+    FlashRun Flash(const std::string& args, bool logged = true, const std::string& shell = "")
     {
         const auto log = m_dir / "log", out = m_dir / "out", err = m_dir / "err";
         std::filesystem::remove(log);
-        const std::string command = std::string(PELMARK_FLASH) + " " + args +
+        const std::string command = shell + std::string(PELMARK_FLASH) + " " + args +
                                     (logged ? " --log " + log.string() : std::string()) + " >" + out.string() +
                                     " 2>" + err.string() + " </dev/null";
         FlashRun run;
@@ -222,6 +242,9 @@ const ReplayCase kReplayCases[] = {
     // The engine polls once more where the recording finishes.
     {"FlashNotDoneInTheReply", [](auto& lines) { ChangeByte(lines, LastLine(lines, " in "), kStatusLowByte); },
      EXIT_DIVERGED, [](auto& lines) { return Report(lines, LastLine(lines, kOut)) + " differs at byte 8"; }},
+    // The run's finish is a write the recording does not have.
+    {"LastReportMissing", [](auto& lines) { lines.pop_back(); }, EXIT_DIVERGED,
+     [](auto& lines) { return "the recording ends before report " + std::to_string(CountLines(lines, "out") + 1); }},
     {"MoreThanTheRunSends", [](auto& lines) { lines.push_back(lines.back()); }, EXIT_DIVERGED,
      [](auto& lines) { return "the run ended before " + Report(lines, lines.size() - 1); }},
     {"OtherImage", [](auto& lines) { lines[0].replace(lines[0].find(" image ") + 7, 64, std::string(64, 'f')); },
@@ -258,6 +281,17 @@ TEST_P(ReplayTest, EndsAsTheRecordingSays)
 
 INSTANTIATE_TEST_SUITE_P(Table, ReplayTest, ::testing::ValuesIn(kReplayCases),
                          [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PelmarkFlashTest, AFinishTheDeviceRefusesIsNoSuccess)
+{
+    // The device stalls from the finish report on, after it reported its flash written.
+    const FlashRun run = Flash("--simulate=stall-after=" + std::to_string(kWholeUploadOutLines - 1) + " --virtual-time");
+    EXPECT_EQ(run.status, UPLOAD_TIMED_OUT);
+    EXPECT_EQ(run.out, std::string(RUN_TIMED_OUT_TEXT) + "\n");
+    EXPECT_NE(run.err.find("flash was written, but it did not take the finish report"), std::string::npos) << run.err;
+    ASSERT_FALSE(run.log.empty());
+    EXPECT_NE(run.log.back().find(" lost "), std::string::npos) << "the log tells of the write that failed";
+}
 
 TEST_F(PelmarkFlashTest, AnUnknownDeviceKeyIsAUsageError)
 {
@@ -324,7 +358,10 @@ TEST_F(PelmarkFlashTest, ALogStartedWithoutStandardErrorHoldsNoProgressLines)
     EXPECT_EQ(text.find("Progress"), std::string::npos);
 }
 
-TEST_F(PelmarkFlashTest, ALogThatCannotBeWrittenIsToldOnceAndTheRunGoesOn)
+// A file system that fills up part way through the log, as a file size limit models it.
+constexpr const char* kLogFillsUp = "trap '' XFSZ; ulimit -f 100; ";
+
+TEST_F(PelmarkFlashTest, ALogCutShortIsToldOnceAndTheRunGoesOn)
 {
     const struct {
         const char* spec;
@@ -333,12 +370,41 @@ TEST_F(PelmarkFlashTest, ALogThatCannotBeWrittenIsToldOnceAndTheRunGoesOn)
         {"", EXIT_LOG_INCOMPLETE},              // the upload succeeded, its log did not
         {"=silent", UPLOAD_TIMED_OUT},          // the upload's own failure comes first
     };
+    const std::string log = (m_dir / "full").string();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spec);
-        const FlashRun run = Flash(std::string("--simulate") + c.spec + " --virtual-time --log /dev/full", false);
+        const FlashRun run =
+            Flash(std::string("--simulate") + c.spec + " --virtual-time --log " + log, false, kLogFillsUp);
         EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(Count(run.err, "/dev/full"), 1) << run.err;
-        EXPECT_EQ(Count(run.err, "cannot write the log"), 1) << run.err;
+        EXPECT_EQ(Count(run.err, "cannot write the log " + log), 1) << run.err;
+        EXPECT_EQ(Count(run.err, "upload succeeded, log incomplete: " + log), c.status == EXIT_LOG_INCOMPLETE) << run.err;
+    }
+}
+
+TEST_F(PelmarkFlashTest, ALogIntoADeviceOrAnUnreadFifoIsRefusedBeforeTheRun)
+{
+    const std::string fifo = (m_dir / "unread").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        std::string log;
+        std::string redirect;
+        const char* said;
+    } cases[] = {
+        {"FullDevice", "/dev/full", "", "/dev/full is a device"},
+        {"ZeroDevice", "/dev/zero", "", "/dev/zero is a device"},
+        // Judged by what the name opens, not by the name.
+        {"StandardOutputOnADevice", "/dev/stdout", " >/dev/full", "/dev/stdout is a device"},
+        {"FifoWithoutReader", fifo, "", "is a FIFO that nothing reads"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string err = (m_dir / "err").string();
+        const std::string command = std::string(PELMARK_FLASH) + " --simulate --virtual-time --log " + c.log +
+                                    (c.redirect.empty() ? " >/dev/null" : c.redirect) + " 2>" + err + " </dev/null";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, EXIT_USAGE_ERROR);
+        EXPECT_NE(ReadAll(err).find(c.said), std::string::npos) << ReadAll(err);
     }
 }
 
@@ -494,20 +560,22 @@ bool ParseFlatJson(std::string_view line, std::vector<std::pair<std::string, std
 TEST_F(PelmarkFlashTest, EveryJsonLineParsesAndTheLastHoldsTheResult)
 {
     const struct {
-        const char* args;
+        std::string args;
         int status;
         const char* lastEvent;
+        const char* shell = "";
     } cases[] = {
         {"--json --simulate --virtual-time", UPLOAD_SUCCEEDED, "result"},
         {"--json --simulate=silent --virtual-time", UPLOAD_TIMED_OUT, "result"},
         {"--json --simulate=absent --virtual-time", UPLOAD_NOT_FOUND, "result"},
         {"--json --simulate=pelmarks=2 --virtual-time", EXIT_USAGE_ERROR, "result"},
-        {"--json --simulate --virtual-time --log /dev/full", EXIT_LOG_INCOMPLETE, "result"},
+        {"--json --simulate --virtual-time --log " + (m_dir / "full").string(), EXIT_LOG_INCOMPLETE, "result",
+         kLogFillsUp},
         {"--list --json --simulate=pelmarks=3,other-ids", 0, "interface"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const FlashRun run = Flash(c.args, false);
+        const FlashRun run = Flash(c.args, false, c.shell);
         EXPECT_EQ(run.status, c.status);
         std::istringstream lines(run.out);
         std::vector<std::pair<std::string, std::string>> last;
@@ -643,6 +711,37 @@ TEST_F(PelmarkFlashTest, AllOffATerminalTagsEachLineAndEndsWithATable)
 
 // A replay cut short by a write that differs still ends its JSON with the result, for a script
 // that reads nothing else.
+TEST_F(PelmarkFlashTest, AReplaySourceThatIsNoRegularFileIsRefusedAtOnceWithItsJsonResult)
+{
+    const std::string fifo = (m_dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string endless = (m_dir / "endless").string();
+    {
+        // Past any line's bound before its first newline: refused without reading on.
+        std::ofstream out(endless);
+        out << std::string(1 << 20, '0');
+    }
+    const struct {
+        const char* name;
+        std::string source;
+        const char* says;
+    } cases[] = {
+        {"Fifo", fifo, "is not a regular file"},
+        {"EndlessDevice", "/dev/zero", "is not a regular file"},
+        {"NoNewline", endless, "longer than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FlashRun run = Flash("--json --simulate=replay=" + c.source + " --virtual-time", false);
+        EXPECT_EQ(run.status, EXIT_RECORDING);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        std::vector<std::pair<std::string, std::string>> fields;
+        ASSERT_TRUE(ParseFlatJson(run.out.substr(0, run.out.find('\n')), fields)) << run.out;
+        ASSERT_GE(fields.size(), 2u);
+        EXPECT_EQ(fields[1], std::make_pair(std::string("status"), std::to_string(EXIT_RECORDING)));
+    }
+}
+
 TEST_F(PelmarkFlashTest, AReplayThatPartsEndsItsJsonWithTheResult)
 {
     std::vector<std::string> lines = Flash("--simulate --virtual-time").log;
@@ -682,6 +781,7 @@ protected:
     {
         const auto fifo = m_dir / "fifo";
         EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const int reader = OpenFifoReader(fifo);
         int errPipe[2];
         EXPECT_EQ(::pipe(errPipe), 0);
         const std::string log = fifo.string();
@@ -698,7 +798,7 @@ protected:
             std::_Exit(127);
         }
         ::close(errPipe[1]);
-        return {pid, ::open(fifo.c_str(), O_RDONLY), errPipe[0]};
+        return {pid, reader, errPipe[0]};
     }
 
     // Reads the log until `lines` more lines have come, or to its end (lines < 0).
@@ -706,7 +806,7 @@ protected:
     {
         char buffer[4096];
         while (lines != 0) {
-            const ssize_t n = ::read(child.log, buffer, lines < 0 ? sizeof buffer : 1);
+            const ssize_t n = ReadFifo(child.log, buffer, lines < 0 ? sizeof buffer : 1);
             if (n <= 0)
                 return;
             m_log.append(buffer, static_cast<std::size_t>(n));
@@ -767,6 +867,8 @@ const SignalCase kSignalCases[] = {
     {"FirstCtrlC", {SIGINT}, "stopping now leaves the Pelmark without working firmware; the upload goes on. "
                              "Press Ctrl-C again to stop anyway.", UPLOAD_SUCCEEDED},
     {"SecondCtrlC", {SIGINT, SIGINT}, "Press Ctrl-C again to stop anyway.", EXIT_INTERRUPTED},
+    {"CtrlBackslash", {SIGQUIT}, "Press Ctrl-C again to stop anyway.", UPLOAD_SUCCEEDED},
+    {"CtrlCThenCtrlBackslash", {SIGINT, SIGQUIT}, "Press Ctrl-C again to stop anyway.", EXIT_INTERRUPTED},
 };
 
 class SignalCaseTest : public SignalTest, public ::testing::WithParamInterface<SignalCase> {};
@@ -787,7 +889,68 @@ TEST_P(SignalCaseTest, OnlyASecondCtrlCStopsAnUploadMidImage)
         ExpectWholeUpload(LogLines());
     } else {
         EXPECT_LT(CountLines(LogLines(), "out"), kWholeUploadOutLines);
+        // How many went out: those the test let through, give or take the one the log was writing.
+        const std::size_t at = m_err.find("stopped after ");
+        ASSERT_NE(at, std::string::npos) << m_err;
+        const long written = std::strtol(m_err.c_str() + at + std::strlen("stopped after "), nullptr, 10);
+        EXPECT_GE(written, kLinesBeforeTheSignal - 1) << m_err;
+        EXPECT_LT(written, kWholeUploadOutLines) << m_err;
+        EXPECT_NE(m_err.find(" reports went to the Pelmark; it has no working firmware"), std::string::npos) << m_err;
     }
+}
+
+// A device that takes no report: however long the run goes on, nothing has reached the Pelmark.
+TEST_F(PelmarkFlashTest, ASignalBeforeTheFirstReportEndsTheProgramAtOnce)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(signal);
+        int outPipe[2], errPipe[2];
+        ASSERT_EQ(::pipe(outPipe), 0);
+        ASSERT_EQ(::pipe(errPipe), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(outPipe[1], STDOUT_FILENO);
+            ::dup2(errPipe[1], STDERR_FILENO);
+            for (const int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+                ::close(fd);
+            ::execl(PELMARK_FLASH, PELMARK_FLASH, "--json", "--simulate=stall-after=0", static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+        ::close(outPipe[1]);
+        ::close(errPipe[1]);
+        std::string out, err;
+        char buffer[4096];
+        ssize_t n;
+        // The run is under way once it shows its first phase.
+        while (out.find("\"phase\"") == std::string::npos && (n = ::read(outPipe[0], buffer, sizeof buffer)) > 0)
+            out.append(buffer, static_cast<std::size_t>(n));
+        ::kill(pid, signal);
+        while ((n = ::read(outPipe[0], buffer, sizeof buffer)) > 0)
+            out.append(buffer, static_cast<std::size_t>(n));
+        while ((n = ::read(errPipe[0], buffer, sizeof buffer)) > 0)
+            err.append(buffer, static_cast<std::size_t>(n));
+        ::close(outPipe[0]);
+        ::close(errPipe[0]);
+        int raw = 0;
+        ::waitpid(pid, &raw, 0);
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 128 + signal) << err;
+        EXPECT_NE(err.find("nothing was written to the Pelmark"), std::string::npos) << err;
+        const std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
+        EXPECT_NE(last.find("\"event\":\"result\",\"status\":" + std::to_string(128 + signal)), std::string::npos) << out;
+    }
+}
+
+TEST_F(SignalTest, ALogWhoseReaderLeavesIsIncomplete)
+{
+    const Child child = Start();
+    ReadLog(child, kLinesBeforeTheSignal);
+    ::close(child.log);
+    ReadErr(child, "");
+    ::close(child.err);
+    int raw = 0;
+    ::waitpid(child.pid, &raw, 0);
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, EXIT_LOG_INCOMPLETE) << m_err;
+    EXPECT_NE(m_err.find("upload succeeded, log incomplete"), std::string::npos) << m_err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SignalCaseTest, ::testing::ValuesIn(kSignalCases),
@@ -810,8 +973,11 @@ TEST_F(PelmarkFlashTest, UnderAllOnlyASecondCtrlCStopsTheRunsAndOnlyTheParentWar
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string log = (m_dir / c.name).string();
-        for (int k = 1; k <= kRuns; ++k)
+        std::vector<int> logs;
+        for (int k = 1; k <= kRuns; ++k) {
             ASSERT_EQ(::mkfifo((log + "." + std::to_string(k)).c_str(), 0600), 0);
+            logs.push_back(OpenFifoReader(log + "." + std::to_string(k)));
+        }
         int errPipe[2];
         ASSERT_EQ(::pipe(errPipe), 0);
         const pid_t pid = ::fork();
@@ -828,15 +994,12 @@ TEST_F(PelmarkFlashTest, UnderAllOnlyASecondCtrlCStopsTheRunsAndOnlyTheParentWar
             std::_Exit(127);
         }
         ::close(errPipe[1]);
-        std::vector<int> logs;
         std::vector<std::string> texts(kRuns);
-        for (int k = 1; k <= kRuns; ++k)
-            logs.push_back(::open((log + "." + std::to_string(k)).c_str(), O_RDONLY));
         // `lines` more lines, one byte at a time so as to take no more; or all to the end (lines < 0).
         const auto readLines = [&](int k, int lines) {
             char buffer[4096];
             ssize_t n;
-            while (lines != 0 && (n = ::read(logs[static_cast<std::size_t>(k)], buffer, lines < 0 ? sizeof buffer : 1)) > 0) {
+            while (lines != 0 && (n = ReadFifo(logs[static_cast<std::size_t>(k)], buffer, lines < 0 ? sizeof buffer : 1)) > 0) {
                 texts[static_cast<std::size_t>(k)].append(buffer, static_cast<std::size_t>(n));
                 lines -= lines > 0 && buffer[0] == '\n';
             }

@@ -68,8 +68,23 @@ TEST_F(ReplayHostTest, AnswersEachReadAsRecordedAtTheRecordedTime)
 
     EXPECT_EQ(m_host->Unplayed(), std::nullopt);
     EXPECT_TRUE(m_divergences.empty());
-    EXPECT_FALSE(m_connection->Write(kWrite)) << "past its recording the Pelmark is gone";
-    EXPECT_TRUE(m_host->Enumerate().empty());
+}
+
+TEST_F(ReplayHostTest, AWriteThatFailedWhenRecordedFailsAgain)
+{
+    sim::Recording recording;
+    std::string error;
+    ASSERT_TRUE(sim::ParseRecording("# pelmark-flash 1.0.0.1 image " + std::string(64, 'a') +
+                                        " input 3 output 3\n100 out 00aabb\n600 lost 00aabb\n",
+                                    recording, error))
+        << error;
+    sim::ReplayHost host(std::move(recording), [this](const std::string& line) { m_divergences.push_back(line); });
+    const auto connection = host.Open(host.Enumerate().at(0));
+    EXPECT_TRUE(connection->Write(kWrite));
+    EXPECT_FALSE(connection->Write(kWrite));
+    EXPECT_EQ(NowMs(), 600);
+    EXPECT_TRUE(m_divergences.empty());
+    EXPECT_EQ(host.Unplayed(), std::nullopt);
 }
 
 struct DivergenceCase {
@@ -115,7 +130,17 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(c.Read(report, length, milliseconds(0)), ReadOutcome::TimedOut);
                            EXPECT_EQ(c.Read(report, length, milliseconds(500)), ReadOutcome::Failed);
                        },
-                       "report 1 (line 2 of the recording): expected the write 00aabb, got a read"}),
+                       "report 1 (line 2 of the recording): expected the write 00aabb, got a read"},
+        DivergenceCase{"WritePastTheEnd",
+                       [](auto& c) {
+                           Bytes report(2);
+                           std::size_t length = 0;
+                           EXPECT_TRUE(c.Write(kWrite));
+                           EXPECT_EQ(c.Read(report, length, milliseconds(500)), ReadOutcome::Report);
+                           EXPECT_EQ(c.Read(report, length, milliseconds(500)), ReadOutcome::TimedOut);
+                           WriteRefused(c, kWrite);
+                       },
+                       "the recording ends before report 2: got the write 00aabb"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ReplayHostTest, NamesTheFirstRecordedReportARunNeverReached)

@@ -64,7 +64,8 @@ FakeHidrawTree::FakeHidrawTree(const std::vector<Interface>& interfaces)
         }
         std::ofstream(Sys() / i.node / "dev") << numbers;
     }
-    m_previous = win32::InstallHidHost(std::make_shared<win32::HidrawHost>(Sys(), Dev()));
+    fs::create_directories(Lock());
+    m_previous = win32::InstallHidHost(std::make_shared<win32::HidrawHost>(Sys(), Dev(), Lock()));
 }
 
 FakeHidrawTree::~FakeHidrawTree()

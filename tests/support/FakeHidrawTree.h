@@ -37,6 +37,8 @@ public:
 
     std::filesystem::path Sys() const { return m_root / "sys/class/hidraw"; }
     std::filesystem::path Dev() const { return m_root / "dev"; }
+    // Where the devices' lock files go, in place of the system's.
+    std::filesystem::path Lock() const { return m_root / "run/lock"; }
 
     // What the device sends, where the host reads it.
     void Send(const char* node, const descriptors::Bytes& report);

@@ -73,6 +73,8 @@ inline constexpr const char* USAGE_TEXT =
     "   73  the upload succeeded, but the log could not be written whole\n"
     "   78  this build carries the test image and refuses a real Pelmark\n"
     "  130  stopped by a second Ctrl-C: the Pelmark is left without working firmware\n"
+    "  129, 130, 131, 143  stopped by SIGHUP, Ctrl-C, Ctrl-\\ or SIGTERM before the first report:\n"
+    "       nothing was written\n"
     "With --all, the worst of the Pelmarks' results, in this order: 130, 2, 70, 78, 64, 1, 73, 0;\n"
     "1 also when no Pelmark is present.\n";
 
@@ -81,5 +83,10 @@ inline constexpr const char* FIRST_INTERRUPT_TEXT =
     "\npelmark-flash: stopping now leaves the Pelmark without working firmware; the upload goes on. "
     "Press Ctrl-C again to stop anyway.\n";
 inline constexpr const char* SECOND_INTERRUPT_TEXT = "\npelmark-flash: stopped; the Pelmark has no working firmware\n";
+inline constexpr const char* STOPPED_AFTER_TEXT = "\npelmark-flash: stopped after ";
+inline constexpr const char* STOPPED_AFTER_REPORTS_TEXT =
+    " reports went to the Pelmark; it has no working firmware\n";
+inline constexpr const char* STOPPED_BEFORE_UPLOAD_TEXT =
+    "\npelmark-flash: stopped before the upload began: nothing was written to the Pelmark\n";
 inline constexpr const char* DEFERRED_SIGNAL_TEXT =
     "pelmark-flash: the upload finishes first; a signal to stop waits for its end\n";

@@ -1,9 +1,11 @@
 #include "Fleet.h"
 
 #include "ChildProcess.h"
+#include "DeviceText.h"
 #include "DiagnosisTexts.h"
 #include "FlashTexts.h"
 #include "Json.h"
+#include "ProcessGuard.h"
 
 #include "FirmwareUploader.h"
 
@@ -127,7 +129,7 @@ public:
     {
         for (const Run& run : runs) {
             m_pathWidth = std::max(m_pathWidth, run.path.size());
-            m_serialWidth = std::max(m_serialWidth, run.serial.size());
+            m_serialWidth = std::max(m_serialWidth, DeviceText(run.serial).size());
         }
     }
 
@@ -219,7 +221,7 @@ public:
             resultWidth = std::max(resultWidth, std::string_view(ResultName(run.status)).size());
         std::string table = Row("PELMARK", "SERIAL", "RESULT", resultWidth, "TIME");
         for (const Run& run : m_runs)
-            table += Row(run.path, run.serial.empty() ? "?" : run.serial, ResultName(run.status), resultWidth,
+            table += Row(run.path, DeviceText(run.serial), ResultName(run.status), resultWidth,
                          Seconds(run.took));
         Print(stdout, table);
     }
@@ -263,7 +265,7 @@ private:
             text += "\r\x1b[2K";
             std::string row;
             Pad(row, run.path, m_pathWidth);
-            Pad(row, run.serial.empty() ? "?" : run.serial, m_serialWidth);
+            Pad(row, DeviceText(run.serial), m_serialWidth);
             Pad(row, run.display, std::string_view(LCD_BURNING_TEXT).size());
             text += row;
             text += std::to_string(run.percent);
@@ -333,6 +335,8 @@ int RunFleet(const FlashOptions& options, const std::vector<InterfaceEntry>& ent
     }
 
     FleetView view(options, runs);
+    // Its runs begin at once: a signal to stop waits for them from now on.
+    MarkUploadBegun();
     Inbox inbox;
     std::vector<std::thread> readers;
     std::size_t openStreams = 0;

@@ -1,5 +1,6 @@
 #include "InterfaceList.h"
 
+#include "DeviceText.h"
 #include "FlashTexts.h"
 #include "Json.h"
 
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-const char* Known(const std::string& text) { return text.empty() ? "?" : text.c_str(); }
 
 std::string Hex4(std::uint16_t value)
 {
@@ -55,11 +54,13 @@ bool ListInterfaces(std::FILE* out, const std::vector<InterfaceEntry>& entries, 
         else
             std::fprintf(out, "  input ? output ?");
         std::fprintf(out, "  read/write %s  serial %s  phys %s%s\n", entry.opens ? "yes" : "no",
-                     Known(entry.place.serial), Known(entry.place.physical),
+                     DeviceText(entry.place.serial).c_str(), DeviceText(entry.place.physical).c_str(),
                      &entry == chosen ? "  (a run uses this one)" : "");
 
         if (entry.held)
-            std::fprintf(out, "    this Pelmark is %s\n", entry.refusal.text.c_str());
+            std::fprintf(out, entry.refusal.kind == OpenRefusal::Kind::Barred ? "    this Pelmark cannot be claimed: %s\n"
+                                                                              : "    this Pelmark is %s\n",
+                         entry.refusal.text.c_str());
         if (entry.IsPelmark() && !entry.opens) {
             std::fprintf(out, "    this Pelmark cannot be opened: %s\n", entry.refusal.text.c_str());
             std::fputs(OpenAdvice(), out);
@@ -74,6 +75,6 @@ void ListPelmarks(std::FILE* out, const std::vector<InterfaceEntry>& entries)
 {
     for (const InterfaceEntry& entry : entries) {
         if (entry.IsPelmark())
-            std::fprintf(out, "  %s  serial %s\n", entry.path.c_str(), Known(entry.place.serial));
+            std::fprintf(out, "  %s  serial %s\n", entry.path.c_str(), DeviceText(entry.place.serial).c_str());
     }
 }

@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "FlashTexts.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -17,26 +18,77 @@
 namespace {
 
 volatile std::sig_atomic_t g_interrupts = 0;
+// Reports the Pelmark took; the upload has begun once one went out, or once --all started its runs.
+std::atomic<long> g_reportsWritten{0};
+std::atomic<bool> g_begun{false};
+std::atomic<bool> g_json{false};
+static_assert(std::atomic<long>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "read by signal handlers");
 
-void Say(const char* text)
+constexpr int kSignalStatusBase = 128;
+constexpr int kDecimal = 10;
+
+// Only what a signal handler may call; a failed write has nowhere to be told.
+void SayTo(int fd, const char* text);
+
+void Say(const char* text) { SayTo(2, text); }
+
+void SayTo(int fd, const char* text)
 {
-    // Only what a signal handler may call; a failed write has nowhere to be told.
 #ifdef _WIN32
-    const int written = ::_write(2, text, static_cast<unsigned>(std::strlen(text)));
+    const int written = ::_write(fd, text, static_cast<unsigned>(std::strlen(text)));
 #else
-    const ssize_t written = ::write(STDERR_FILENO, text, std::strlen(text));
+    const ssize_t written = ::write(fd, text, std::strlen(text));
 #endif
     (void)written;
 }
 
-void OnInterrupt(int)
+// `value` in decimal into `text`, which holds at least 24 characters. Only what a handler may do.
+const char* Decimal(long value, char* text)
 {
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % kDecimal);
+        value /= kDecimal;
+    } while (value > 0 && n < static_cast<int>(sizeof digits));
+    for (int i = 0; i < n; ++i)
+        text[i] = digits[n - 1 - i];
+    text[n] = '\0';
+    return text;
+}
+
+// Nothing has gone to the Pelmark: nothing to protect, the program ends at once.
+[[noreturn]] void EndBeforeTheUpload(int signal)
+{
+    const int status = kSignalStatusBase + signal;
+    char number[24];
+    Say(STOPPED_BEFORE_UPLOAD_TEXT);
+    if (g_json.load()) {
+        SayTo(1, "{\"event\":\"result\",\"status\":");
+        SayTo(1, Decimal(status, number));
+        SayTo(1, ",\"text\":\"stopped before the upload began: nothing was written to the Pelmark\"}\n");
+    }
+    std::_Exit(status);
+}
+
+void OnInterrupt(int signal)
+{
+    if (!g_begun.load())
+        EndBeforeTheUpload(signal);
     const bool again = g_interrupts != 0;
     g_interrupts = 1;
     if (again) {
         // The runs of --all, in groups of their own, stop with this one.
         StopChildren();
-        Say(SECOND_INTERRUPT_TEXT);
+        if (const long written = g_reportsWritten.load(); written > 0) {
+            char number[24];
+            Say(STOPPED_AFTER_TEXT);
+            Say(Decimal(written, number));
+            Say(STOPPED_AFTER_REPORTS_TEXT);
+        } else {
+            Say(SECOND_INTERRUPT_TEXT);
+        }
         std::_Exit(EXIT_INTERRUPTED);
     }
     Say(FIRST_INTERRUPT_TEXT);
@@ -48,6 +100,8 @@ void OnInterrupt(int)
 
 void OnStopRequest(int signal)
 {
+    if (!g_begun.load())
+        EndBeforeTheUpload(signal);
     Say(DEFERRED_SIGNAL_TEXT);
 #ifdef _WIN32
     std::signal(signal, OnStopRequest);
@@ -70,13 +124,22 @@ void Catch(int signal, void (*handler)(int))
 
 }  // namespace
 
+void MarkUploadBegun() { g_begun.store(true); }
+
+void CountReportWritten()
+{
+    g_reportsWritten.fetch_add(1);
+    g_begun.store(true);
+}
+
 #ifdef _WIN32
 
 // The console's handles are the system's business: nothing to guard.
 void GuardStandardDescriptors() {}
 
-void GuardUploadSignals()
+void GuardUploadSignals(bool json)
 {
+    g_json.store(json);
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnStopRequest);
     std::signal(SIGBREAK, OnStopRequest);
@@ -96,10 +159,12 @@ void GuardStandardDescriptors()
     }
 }
 
-void GuardUploadSignals()
+void GuardUploadSignals(bool json)
 {
+    g_json.store(json);
     Catch(SIGPIPE, SIG_IGN);
     Catch(SIGINT, OnInterrupt);
+    Catch(SIGQUIT, OnInterrupt);
     Catch(SIGHUP, OnStopRequest);
     Catch(SIGTERM, OnStopRequest);
 }

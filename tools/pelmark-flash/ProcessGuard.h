@@ -6,7 +6,14 @@
 // later lands on one of them (a log on descriptor 2 would be mixed with progress lines).
 void GuardStandardDescriptors();
 
-// From now on a closed output fails the write instead of ending the program; SIGHUP and SIGTERM
-// (and SIGBREAK on Windows) wait for the upload's end; the first Ctrl-C warns, the second ends the
-// program with EXIT_INTERRUPTED.
-void GuardUploadSignals();
+// From now on a closed output fails the write instead of ending the program. Before the upload
+// has begun, SIGHUP, SIGTERM and Ctrl-C end the program at once, with 128 + the signal's number
+// (and, with `json`, its result line). Once it has begun, SIGHUP and SIGTERM (and SIGBREAK on
+// Windows) wait for its end; the first Ctrl-C (or Ctrl-\\) warns, the second ends the program with
+// EXIT_INTERRUPTED, saying how many reports went out.
+void GuardUploadSignals(bool json);
+
+// The upload has begun: --all calls it as it starts its runs.
+void MarkUploadBegun();
+// The Pelmark took a report; the first begins the upload.
+void CountReportWritten();

@@ -3,6 +3,7 @@
 #include "FirmwareImage.h"
 #include "FirmwareUploader.h"
 #include "FlashTexts.h"
+#include "ProcessGuard.h"
 #include "ReportDescriptor.h"
 #include "UploadMessages.h"
 
@@ -30,12 +31,16 @@ public:
     bool Simulated() const override { return m_inner->Simulated(); }
     bool Claim() override { return m_inner->Claim(); }
     std::optional<long> Holder() override { return m_inner->Holder(); }
+    ClaimView LookAtClaim() override { return m_inner->LookAtClaim(); }
+    std::optional<win32::InterfacePlace> Place() override { return m_inner->Place(); }
 
     bool Write(std::span<const std::uint8_t> report) override
     {
         const bool written = m_inner->Write(report);
-        if (written && m_log)
-            m_log->Out(report, m_layout);
+        if (written)
+            CountReportWritten();
+        if (m_log)
+            written ? m_log->Out(report, m_layout) : m_log->Lost(report, m_layout);
         Watch(report, written);
         return written;
     }
@@ -68,8 +73,11 @@ private:
     {
         if (!written && !m_watch.stoppedAtPercent)
             m_watch.stoppedAtPercent = std::min(PROGRESS_DONE, m_watch.barPercent * PROGRESS_DONE / static_cast<int>(PROGRESS_DATA_SPAN));
-        if (written && report.size() > SYSEX_HEADER_BYTES && report[SYSEX_HEADER_BYTES] == CMD_DATA_END)
+        const int command = report.size() > SYSEX_HEADER_BYTES ? report[SYSEX_HEADER_BYTES] : -1;
+        if (written && command == CMD_DATA_END)
             m_watch.dataEndTaken = true;
+        if (!written && command == CMD_FINISH)
+            m_watch.finishLost = true;
     }
 
     // What the layer hands the engine: the report ID 0 in front for a device without numbered
@@ -100,6 +108,11 @@ void ReportLog::Start()
 void ReportLog::Out(std::span<const std::uint8_t> report, const std::optional<win32::ReportLayout>& layout)
 {
     Line("out", report, nullptr, layout);
+}
+
+void ReportLog::Lost(std::span<const std::uint8_t> report, const std::optional<win32::ReportLayout>& layout)
+{
+    Line("lost", report, nullptr, layout);
 }
 
 void ReportLog::In(std::span<const std::uint8_t> report, const std::optional<win32::ReportLayout>& layout)
@@ -146,7 +159,8 @@ void ReportLog::Line(const char* direction, std::span<const std::uint8_t> bytes,
 
 void ReportLog::Put(const std::string& text)
 {
-    if (m_file && std::fwrite(text.data(), 1, text.size(), m_file) != text.size())
+    // A buffered write can fail after fwrite has taken the line; the stream's error flag tells.
+    if (m_file && (std::fwrite(text.data(), 1, text.size(), m_file) != text.size() || std::ferror(m_file)))
         Failed();
 }
 
@@ -155,7 +169,8 @@ void ReportLog::Close()
     std::lock_guard lock(m_mutex);
     if (!m_file)
         return;
-    if (std::fclose(m_file) != 0)
+    const bool flushed = std::fflush(m_file) == 0 && !std::ferror(m_file);
+    if (std::fclose(m_file) != 0 || !flushed)
         Failed();
     m_file = nullptr;
 }

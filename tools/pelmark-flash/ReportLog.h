@@ -1,7 +1,7 @@
 #pragma once
 // The record of every report exchanged, for support: a decorator of the HID host seam, so it sees
-// the real device and the simulated one alike. Lines are `<ms> out <hex>`, `<ms> in <hex>` and
-// `<ms> in timeout`, in whole milliseconds of the installed clock since the slot began its search,
+// the real device and the simulated one alike. Lines are `<ms> out <hex>`, `<ms> lost <hex>` (a
+// write that failed), `<ms> in <hex>` and `<ms> in timeout`, in whole milliseconds of the installed clock since the slot began its search,
 // after a first line that names what made them, so that a replay can tell whether it fits:
 // `# pelmark-flash VERSION image SHA256 input N output N`, with the lengths of the device whose
 // reports follow.
@@ -31,6 +31,7 @@ public:
     void Start();
     // Each with the lengths of the device it went to or came from.
     void Out(std::span<const std::uint8_t> report, const std::optional<win32::ReportLayout>& layout);
+    void Lost(std::span<const std::uint8_t> report, const std::optional<win32::ReportLayout>& layout);
     // `report` as the engine receives it, report ID byte first.
     void In(std::span<const std::uint8_t> report, const std::optional<win32::ReportLayout>& layout);
     void InTimeout(const std::optional<win32::ReportLayout>& layout);

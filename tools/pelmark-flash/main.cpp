@@ -7,6 +7,7 @@
 #include "FlashTexts.h"
 #include "InterfaceList.h"
 #include "Json.h"
+#include "LogFile.h"
 #include "ProcessGuard.h"
 #include "ReportLog.h"
 #include "TerminalView.h"
@@ -38,17 +39,19 @@ void PrintReplayLine(const std::string& line)
     std::fputs(text.c_str(), stderr);
 }
 
-// A replayed run that parted from its recording: the line on standard error and, as JSON, the
-// result that ends the output.
-int Diverged(const std::string& line, FlashOutput output)
+// A replay that cannot go on: the line on standard error and, as JSON, the result that ends the
+// output.
+int ReplayEnds(const std::string& line, int status, FlashOutput output)
 {
     PrintReplayLine(line);
     if (output == FlashOutput::Json)
-        std::fputs(JsonLine().Add("event", "result").Add("status", EXIT_DIVERGED).Add("text", line).Text().c_str(),
-                   stdout);
+        std::fputs(JsonLine().Add("event", "result").Add("status", status).Add("text", line).Text().c_str(), stdout);
     std::fflush(nullptr);
-    return EXIT_DIVERGED;
+    return status;
 }
+
+// A replayed run that parted from its recording.
+int Diverged(const std::string& line, FlashOutput output) { return ReplayEnds(line, EXIT_DIVERGED, output); }
 
 // Nothing, having said why, for a recording this build cannot play back.
 std::shared_ptr<sim::ReplayHost> MakeReplayHost(const std::string& path, FlashOutput output)
@@ -56,7 +59,7 @@ std::shared_ptr<sim::ReplayHost> MakeReplayHost(const std::string& path, FlashOu
     sim::Recording recording;
     std::string error;
     if (!sim::ReadRecording(path, recording, error)) {
-        PrintReplayLine(path + ": " + error);
+        ReplayEnds(path + ": " + error, EXIT_RECORDING, output);
         return nullptr;
     }
     if (recording.header.imageSha256 != g_FirmwareImageSha256) {
@@ -65,7 +68,7 @@ std::shared_ptr<sim::ReplayHost> MakeReplayHost(const std::string& path, FlashOu
         why += recording.header.imageSha256;
         why += "; this build carries ";
         why += g_FirmwareImageSha256;
-        PrintReplayLine(why);
+        ReplayEnds(why, EXIT_RECORDING, output);
         return nullptr;
     }
     // The engine's thread has no way to stop a run: the first report that parts from the
@@ -131,7 +134,14 @@ int main(int argc, char** argv)
     case FlashAction::Upload:
         break;
     }
-    GuardUploadSignals();
+    // Text into a device's node would go out to the device as reports.
+    if (IsHidNode(STDERR_FILENO))
+        return EXIT_USAGE;
+    if (IsHidNode(STDOUT_FILENO)) {
+        std::fprintf(stderr, "%s: standard output is a HID device, not a place for text\n", PROGRAM_NAME);
+        return EXIT_USAGE;
+    }
+    GuardUploadSignals(options.output == FlashOutput::Json);
 
     AllowTestImageOnSystemHost(options.allowTestImage);
     // The simulated devices take the real host's place, never its side.
@@ -165,9 +175,9 @@ int main(int argc, char** argv)
 
     std::shared_ptr<ReportLog> log;
     if (!options.logFile.empty()) {
-        std::FILE* file = std::fopen(options.logFile.c_str(), "w");
+        std::FILE* file = OpenLogFile(options.logFile, error);
         if (!file) {
-            std::fprintf(stderr, "%s: cannot write %s\n", PROGRAM_NAME, options.logFile.c_str());
+            std::fprintf(stderr, "%s: %s\n", PROGRAM_NAME, error.c_str());
             return EXIT_USAGE;
         }
         // Whole lines reach the file as they are made, so that a run stopped by force leaves
@@ -189,8 +199,10 @@ int main(int argc, char** argv)
     int status = result;
     if (log) {
         log->Close();
-        if (result == UPLOAD_SUCCEEDED && !log->Whole())
+        if (result == UPLOAD_SUCCEEDED && !log->Whole()) {
             status = EXIT_LOG_INCOMPLETE;
+            diagnosis = "upload succeeded, log incomplete: " + options.logFile;
+        }
     }
     if (const auto unplayed = replay ? replay->Unplayed() : std::nullopt)
         return Diverged(*unplayed, options.output);
