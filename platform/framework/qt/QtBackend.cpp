@@ -3,6 +3,7 @@
 #include "ControlWidgets.h"
 #include "FrameworkConstants.h"
 #include "DialogWidget.h"
+#include "QtMessageBox.h"
 #include "ToolTipPeer.h"
 #include "WindowManager.h"
 
@@ -17,9 +18,6 @@
 #include <cstdlib>
 
 namespace framework::qt {
-
-// Defined with the message box.
-int ShowMessageBox(LPCTSTR text, UINT type);
 
 namespace {
 
@@ -91,6 +89,12 @@ void QtBackend::DestroyPeer(HWND window)
     if (auto* widget = dynamic_cast<PeerWidget*>(peer))
         widget->Detach();
     delete peer;
+}
+
+void QtBackend::AnswerBoxesWithOk()
+{
+    m_answersBoxesWithOk = true;
+    AnswerOpenBoxesWithOk();
 }
 
 void QtBackend::Wake() { m_dispatcher->wakeUp(); }

@@ -47,6 +47,11 @@ public:
     static QtBackend* Installed() { return InstalledBackend<QtBackend>(); }
     QtImages& Images() { return m_images; }
 
+    // GUI thread: from now on every box, those up now included, is answered as its OK would be,
+    // without waiting for the user.
+    void AnswerBoxesWithOk();
+    bool AnswersBoxesWithOk() const { return m_answersBoxesWithOk; }
+
     void WindowCreated(HWND window) override;
     void UpdateNow(HWND window) override;
     void RunModalLoop(HWND dialog, const std::atomic<bool>& ended) override;
@@ -72,6 +77,7 @@ private:
     QtImages m_images;
     QTimer m_nextFrame;
     std::map<HWND, std::vector<QEventLoop*>> m_loops;  // GUI thread only
+    bool m_answersBoxesWithOk = false;                 // GUI thread only
     BackendInstallation m_installation;
 };
 

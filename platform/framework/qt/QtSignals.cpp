@@ -1,5 +1,6 @@
 #include "QtSignals.h"
 
+#include "QtBackend.h"
 #include "WinApp.h"
 #include "WindowCalls.h"
 #include "WindowConstants.h"
@@ -55,7 +56,7 @@ StopSignalsClose::StopSignalsClose()
     g_wakeRead = ends[0];
     g_wakeWrite = ends[1];
     m_notifier = std::make_unique<QSocketNotifier>(g_wakeRead, QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { CloseMainWindow(); });
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { OnSignals(); });
     Catch(SIGTERM, &m_previousTerm);
     Catch(SIGHUP, &m_previousHup);
 }
@@ -70,11 +71,12 @@ StopSignalsClose::~StopSignalsClose()
     g_wakeWrite = g_wakeRead = -1;
 }
 
-void StopSignalsClose::CloseMainWindow()
+void StopSignalsClose::OnSignals()
 {
     char bytes[64];
     while (::read(g_wakeRead, bytes, sizeof bytes) > 0) {
     }
+    QtBackend::Installed()->AnswerBoxesWithOk();
     const CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd && app->m_pMainWnd->m_hWnd)
         ::PostMessage(app->m_pMainWnd->m_hWnd, WM_CLOSE);
