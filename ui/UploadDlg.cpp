@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr DWORD SWITCH_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RIGHT | BS_OWNERDRAW;
+
 std::unique_ptr<CToolTipCtrl> MakeToolTip(CWnd* parent, CWnd* tool, LPCTSTR text)
 {
     auto tip = std::make_unique<CToolTipCtrl>();
@@ -83,11 +85,13 @@ BOOL CUploadDlg::OnInitDialog()
     m_progress.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | PBS_SMOOTH,
                       {client.left, client.bottom - PROGRESS_BAR_HEIGHT, client.right, client.bottom}, this, IDC_PROGRESS);
 
-    m_btnExit.Create("", WS_CHILD | WS_VISIBLE | BS_RIGHT | BS_OWNERDRAW, EXIT_SWITCH_RECT, this, IDC_EXIT_BUTTON);
+    // Each switch is named by its tooltip's text, which the owner-drawn face never shows, so that
+    // a screen reader has the name; Tab moves between the two.
+    m_btnExit.Create(EXIT_TIP_TEXT, SWITCH_STYLE, EXIT_SWITCH_RECT, this, IDC_EXIT_BUTTON);
     m_btnExit.LoadBitmaps(IDB_EDIT_UP, IDB_EDIT_DOWN, IDB_EDIT_UP, IDB_EDIT_UP);
     m_pExitTip = MakeToolTip(this, &m_btnExit, EXIT_TIP_TEXT);
 
-    m_btnStart.Create("", WS_CHILD | WS_VISIBLE | BS_RIGHT | BS_OWNERDRAW, START_SWITCH_RECT, this, IDC_START_BUTTON);
+    m_btnStart.Create(START_TIP_TEXT, SWITCH_STYLE, START_SWITCH_RECT, this, IDC_START_BUTTON);
     m_btnStart.LoadBitmaps(IDB_BOOST_UP, IDB_BOOST_DOWN, IDB_BOOST_UP, IDB_BOOST_UP);
     m_pStartTip = MakeToolTip(this, &m_btnStart, START_TIP_TEXT);
 
@@ -101,7 +105,10 @@ BOOL CUploadDlg::OnInitDialog()
     // Full when the engine says the device is done.
     m_progress.SetRange(0, PROGRESS_DONE);
     m_progress.SetPos(0);
-    return TRUE;
+
+    // The window opens ready for Space to start an upload.
+    m_btnStart.SetFocus();
+    return FALSE;
 }
 
 BOOL CUploadDlg::PreTranslateMessage(MSG* msg)

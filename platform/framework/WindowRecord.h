@@ -65,6 +65,7 @@ struct HWND__ {
     std::atomic<bool> pressed{false};
     std::atomic<bool> focused{false};
     std::atomic<bool> modal{false};
+    std::atomic<bool> keyboardCues{false};  // a top-level window's: its focus is drawn, since a key was used
     std::atomic<int> position{0};
     std::atomic<std::int64_t> range{0};
     std::atomic<HICON> bigIcon{nullptr};

@@ -12,6 +12,9 @@ namespace framework::qt {
 
 namespace {
 
+// The focus ring as the style draws one on its own buttons, inside the face.
+constexpr int FOCUS_RING_INSET = 3;
+
 QString TextOf(HWND window)
 {
     std::lock_guard lock(window->mutex);
@@ -91,6 +94,13 @@ void ButtonWidget::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if ((m_window->style & BS_TYPEMASK) == BS_OWNERDRAW) {
         painter.drawPixmap(0, 0, QtBackend::Installed()->Images().Bitmap(CurrentButtonImage(m_window)));
+        if (ShowsFocusRing(m_window)) {
+            QStyleOptionFocusRect ring;
+            ring.initFrom(this);
+            ring.rect = rect().adjusted(FOCUS_RING_INSET, FOCUS_RING_INSET, -FOCUS_RING_INSET, -FOCUS_RING_INSET);
+            ring.backgroundColor = palette().color(QPalette::Window);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &painter, this);
+        }
         return;
     }
     QStyleOptionButton option;

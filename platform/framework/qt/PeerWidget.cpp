@@ -15,6 +15,9 @@ namespace {
 UINT VirtualKey(int key)
 {
     switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return VK_TAB;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return VK_RETURN;
@@ -133,6 +136,7 @@ void PeerWidget::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
+    NoteShiftKey(event->modifiers() & Qt::ShiftModifier);
     Deliver(WM_KEYDOWN, key, 0, QCursor::pos());
 }
 
@@ -143,6 +147,7 @@ void PeerWidget::keyReleaseEvent(QKeyEvent* event)
         QWidget::keyReleaseEvent(event);
         return;
     }
+    NoteShiftKey(event->modifiers() & Qt::ShiftModifier);
     Deliver(WM_KEYUP, key, 0, QCursor::pos());
 }
 

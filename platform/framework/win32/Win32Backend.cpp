@@ -282,6 +282,8 @@ void Win32Backend::StartSystemMove(HWND window)
         native::StartSystemMove(native);
 }
 
+void Win32Backend::ShiftKey(bool down) { NoteShiftKey(down); }
+
 void Win32Backend::Input(native::Record record, unsigned message, std::uintptr_t wParam, std::intptr_t lParam, native::Point screen)
 {
     const HWND window = RecordOf(record);
@@ -338,10 +340,10 @@ void Win32Backend::Focused(native::Record record)
         ::SetFocus(window);
 }
 
-unsigned Win32Backend::ButtonImage(native::Record record)
+native::Events::ButtonFace Win32Backend::Face(native::Record record)
 {
     const HWND window = RecordOf(record);
-    return window ? CurrentButtonImage(window) : 0;
+    return window ? ButtonFace{CurrentButtonImage(window), ShowsFocusRing(window)} : ButtonFace{0, false};
 }
 
 }  // namespace framework::win32
