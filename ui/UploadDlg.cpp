@@ -5,9 +5,18 @@
 #include "StatusPanel.h"
 #include "resource.h"
 
+#include <utility>
+
 namespace {
 
 constexpr DWORD SWITCH_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RIGHT | BS_OWNERDRAW;
+
+constexpr std::pair<int, LPCTSTR> LCD_TEXTS[] = {
+    {IDC_LCD_SENDING, LCD_SENDING_TEXT},
+    {IDC_LCD_BURNING, LCD_BURNING_TEXT},
+    {IDC_LCD_DONE, LCD_DONE_TEXT},
+    {IDC_LCD_IDLE, LCD_IDLE_TEXT},
+};
 
 std::unique_ptr<CToolTipCtrl> MakeToolTip(CWnd* parent, CWnd* tool, LPCTSTR text)
 {
@@ -96,6 +105,13 @@ BOOL CUploadDlg::OnInitDialog()
     m_pStartTip = MakeToolTip(this, &m_btnStart, START_TIP_TEXT);
 
     m_pPanelTip = MakeToolTip(this, this, PANEL_TIP_TEXT);
+
+    framework::SetAccessibleDescription(m_btnExit.m_hWnd, EXIT_SWITCH_DESCRIPTION);
+    framework::SetAccessibleDescription(m_btnStart.m_hWnd, START_SWITCH_DESCRIPTION);
+    // The status images lie over one another: a screen reader reads them as one display, whose
+    // words are those of the image shown.
+    for (const auto& [id, text] : LCD_TEXTS)
+        framework::SetAccessibleName(GetDlgItem(id)->m_hWnd, text);
 
     StatusPanel::InitStatusPanel(this);
     StatusPanel::SetPanelState(PANEL_IDLE);

@@ -76,6 +76,8 @@ struct HWND__ {
     // Under `mutex`.
     mutable std::mutex mutex;
     std::string text;
+    std::string accessibleName;         // what a screen reader says for it, where its text does not
+    std::string accessibleDescription;  // what it is, for a screen reader
     RECT rect{};   // a child's in its parent's client coordinates; a top-level window's client area on the screen
     RECT frame{};  // how far a top-level window's frame reaches beyond its client area, on each side
     std::vector<HWND> children;  // in the order they were made

@@ -15,12 +15,6 @@ namespace {
 // The focus ring as the style draws one on its own buttons, inside the face.
 constexpr int FOCUS_RING_INSET = 3;
 
-QString TextOf(HWND window)
-{
-    std::lock_guard lock(window->mutex);
-    return QString::fromStdString(window->text);
-}
-
 }  // namespace
 
 int StaticTextFlags(HWND window)
@@ -79,7 +73,7 @@ void StaticWidget::paintEvent(QPaintEvent*)
         painter.drawPixmap(0, 0, images.Icon(::LoadIcon(nullptr, MAKEINTRESOURCE(m_window->image))).pixmap(size()));
         break;
     default:
-        painter.drawText(rect(), StaticTextFlags(m_window), TextOf(m_window));
+        painter.drawText(rect(), StaticTextFlags(m_window), WindowText(m_window));
         break;
     }
 }
@@ -105,7 +99,7 @@ void ButtonWidget::paintEvent(QPaintEvent*)
     }
     QStyleOptionButton option;
     option.initFrom(this);
-    option.text = TextOf(m_window);
+    option.text = WindowText(m_window);
     option.state |= m_window->pressed.load() ? QStyle::State_Sunken : QStyle::State_Raised;
     if ((m_window->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
         option.features |= QStyleOptionButton::DefaultButton;

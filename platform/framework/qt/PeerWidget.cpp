@@ -41,6 +41,12 @@ LPARAM PackPoint(QPoint point) { return MAKELPARAM(static_cast<WORD>(point.x()),
 
 }  // namespace
 
+QString WindowText(HWND window)
+{
+    std::lock_guard lock(window->mutex);
+    return QString::fromStdString(window->text);
+}
+
 PeerWidget::PeerWidget(HWND window, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), m_window(window)
 {
     setMouseTracking(true);

@@ -9,6 +9,9 @@
 
 namespace framework::qt {
 
+// Any thread: the window's text.
+QString WindowText(HWND window);
+
 class PeerWidget : public QWidget, public Peer {
 public:
     PeerWidget(HWND window, QWidget* parent, Qt::WindowFlags flags = {});

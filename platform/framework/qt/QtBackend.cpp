@@ -103,8 +103,10 @@ void QtBackend::StartFrameTimer(int milliseconds) { m_nextFrame.start(millisecon
 
 void QtBackend::Sync(HWND window, UINT changes)
 {
-    if (Peer* peer = PeerOf(window))
+    if (Peer* peer = PeerOf(window)) {
         peer->Sync(changes);
+        TellAccessibility(window, changes);
+    }
 }
 
 // What the widgets' state changes made dirty is painted in the frame's own pass, each window's

@@ -7,6 +7,7 @@
 
 #include "BackendInstallation.h"
 #include "PacedBackend.h"
+#include "QtAccessibility.h"
 #include "QtImages.h"
 
 #include <QObject>
@@ -78,6 +79,7 @@ private:
     QTimer m_nextFrame;
     std::map<HWND, std::vector<QEventLoop*>> m_loops;  // GUI thread only
     bool m_answersBoxesWithOk = false;                 // GUI thread only
+    AccessibleWindows m_accessible;
     BackendInstallation m_installation;
 };
 
