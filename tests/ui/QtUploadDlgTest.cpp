@@ -167,6 +167,22 @@ TEST_F(QtUploadDlgTest, SwitchClicksOnReleaseAndOnSpaceWhenFocused)
     EXPECT_EQ(m_world.Boxes(), (std::vector<std::string>{RUN_NO_WORKER_TEXT, RUN_NO_WORKER_TEXT}));
 }
 
+TEST_F(QtUploadDlgTest, FocusRingShowsOverTheFocusedSwitchOnceAKeyIsUsed)
+{
+    const INT_PTR result = Run([](ScriptedUploadDlg& d, QWindow* w) {
+        EXPECT_TRUE(WaitUntil([&d] { return Shows(d, START_SWITCH_RECT, IDB_BOOST_UP); }))
+            << "Boost has the focus, and no ring before a key";
+        QTest::keyClick(w, Qt::Key_Tab);
+        EXPECT_TRUE(WaitUntil([&d] { return !Shows(d, EXIT_SWITCH_RECT, IDB_EDIT_UP); })) << "the ring over Exit";
+        EXPECT_TRUE(Shows(d, START_SWITCH_RECT, IDB_BOOST_UP)) << "none over Boost";
+        QTest::keyClick(w, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(WaitUntil([&d] { return !Shows(d, START_SWITCH_RECT, IDB_BOOST_UP); })) << "the ring over Boost";
+        EXPECT_TRUE(WaitUntil([&d] { return Shows(d, EXIT_SWITCH_RECT, IDB_EDIT_UP); })) << "none over Exit";
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+}
+
 TEST_F(QtUploadDlgTest, TooltipsShowTheToolUnderThePointer)
 {
     Run([](ScriptedUploadDlg&, QWindow* w) {

@@ -93,6 +93,8 @@ void ButtonWidget::paintEvent(QPaintEvent*)
             ring.initFrom(this);
             ring.rect = rect().adjusted(FOCUS_RING_INSET, FOCUS_RING_INSET, -FOCUS_RING_INSET, -FOCUS_RING_INSET);
             ring.backgroundColor = palette().color(QPalette::Window);
+            // The window's own keyboard cues decide, not Qt's, which never saw the keys.
+            ring.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &painter, this);
         }
         return;
