@@ -336,8 +336,18 @@ void Win32Backend::Minimized(native::Record record, bool minimized)
 
 void Win32Backend::Focused(native::Record record)
 {
-    if (const HWND window = RecordOf(record))
-        ::SetFocus(window);
+    const HWND window = RecordOf(record);
+    if (!window)
+        return;
+    // A dialog given the focus, as it is when activated, passes it on to its control that has it,
+    // as the system's dialogs do.
+    if (const HWND focus = ::GetFocus(); window->kind == WindowKind::Dialog && focus && focus != window && TopLevelOf(focus) == window) {
+        if (const native::Window control = NativeOf(focus)) {
+            native::FocusNative(control);
+            return;
+        }
+    }
+    ::SetFocus(window);
 }
 
 native::Events::ButtonFace Win32Backend::Face(native::Record record)
