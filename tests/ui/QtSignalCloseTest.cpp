@@ -7,6 +7,7 @@
 #include "QtSignals.h"
 #include "RunWorld.h"
 
+#include "DialogWidget.h"
 #include "FirmwareImage.h"
 #include "HidDevice.h"
 #include "RunControl.h"
@@ -163,15 +164,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A box of the window's own thread (the 96-dpi refusal's kind), up when the signal comes.
+constexpr int FAILURE_BOUND_MS = 10'000;
+
+// A box of the window's own thread (the 96-dpi refusal's kind), or the About box, up when the
+// signal comes.
 class QtSignalBoxTest : public QtFixture {
 protected:
     framework::qt::StopSignalsClose m_signals;
 };
 
+TEST_F(QtSignalBoxTest, EndsTheAboutBoxAndThenTheWindow)
+{
+    RunWorld world{FLASHING_DEVICE};
+    CWinApp app;
+    ClosesCountedDlg dialog;
+    app.m_pMainWnd = &dialog;
+    bool aboutWasUp = false;
+    dialog.script = [&aboutWasUp](ScriptedUploadDlg& d) {
+        QTimer::singleShot(0, [&aboutWasUp] {
+            aboutWasUp = dynamic_cast<framework::qt::DialogWidget*>(QApplication::activeModalWidget()) != nullptr;
+            ::kill(::getpid(), SIGTERM);
+        });
+        QTimer::singleShot(FAILURE_BOUND_MS, [&d] {
+            if (QWidget* about = QApplication::activeModalWidget())
+                about->close();
+            d.EndDialog(SCRIPT_FAILED);
+        });
+        d.SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(aboutWasUp);
+    EXPECT_EQ(dialog.closes, 1);
+    app.m_pMainWnd = nullptr;
+}
+
 TEST_F(QtSignalBoxTest, AnswersTheBoxUpAndEveryLaterOneWithOk)
 {
-    constexpr int FAILURE_BOUND_MS = 10'000;
     QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); });
     QTimer::singleShot(FAILURE_BOUND_MS, [] {
         if (QMessageBox* box = OpenBox())

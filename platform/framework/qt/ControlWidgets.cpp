@@ -12,8 +12,11 @@ namespace framework::qt {
 
 namespace {
 
-// The focus ring as the style draws one on its own buttons, inside the face.
-constexpr int FOCUS_RING_INSET = 3;
+// The focus ring: an outline in the highlight colour, inside the face, that leaves the art within
+// it as it is.
+constexpr int FOCUS_RING_INSET = 1;
+constexpr int FOCUS_RING_WIDTH = 2;
+constexpr qreal FOCUS_RING_RADIUS = 4;
 
 }  // namespace
 
@@ -89,13 +92,10 @@ void ButtonWidget::paintEvent(QPaintEvent*)
     if ((m_window->style & BS_TYPEMASK) == BS_OWNERDRAW) {
         painter.drawPixmap(0, 0, QtBackend::Installed()->Images().Bitmap(CurrentButtonImage(m_window)));
         if (ShowsFocusRing(m_window)) {
-            QStyleOptionFocusRect ring;
-            ring.initFrom(this);
-            ring.rect = rect().adjusted(FOCUS_RING_INSET, FOCUS_RING_INSET, -FOCUS_RING_INSET, -FOCUS_RING_INSET);
-            ring.backgroundColor = palette().color(QPalette::Window);
-            // The window's own keyboard cues decide, not Qt's, which never saw the keys.
-            ring.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &painter, this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(palette().color(QPalette::Highlight), FOCUS_RING_WIDTH));
+            const qreal inset = FOCUS_RING_INSET + FOCUS_RING_WIDTH / 2.0;
+            painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), FOCUS_RING_RADIUS, FOCUS_RING_RADIUS);
         }
         return;
     }

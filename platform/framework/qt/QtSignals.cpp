@@ -1,10 +1,12 @@
 #include "QtSignals.h"
 
+#include "DialogWidget.h"
 #include "QtBackend.h"
 #include "WinApp.h"
 #include "WindowCalls.h"
 #include "WindowConstants.h"
 
+#include <QApplication>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -78,8 +80,17 @@ void StopSignalsClose::OnSignals()
     }
     QtBackend::Installed()->AnswerBoxesWithOk();
     const CWinApp* app = AfxGetApp();
-    if (app && app->m_pMainWnd && app->m_pMainWnd->m_hWnd)
-        ::PostMessage(app->m_pMainWnd->m_hWnd, WM_CLOSE);
+    const HWND main = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+    // A dialog up over the main window (the About box) ends as its OK would end it, so that the
+    // main window's modal loop below it can take up the close.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const auto* dialog = dynamic_cast<const DialogWidget*>(window);
+        const HWND record = dialog ? dialog->Window() : nullptr;
+        if (record && record != main && record->modal.load() && record->visible.load())
+            ::PostMessage(record, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+    }
+    if (main)
+        ::PostMessage(main, WM_CLOSE);
 }
 
 }  // namespace framework::qt

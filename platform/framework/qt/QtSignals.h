@@ -2,7 +2,8 @@
 // SIGTERM and SIGHUP as a close of the main window: a session's end or a plain `kill` asks the
 // window to close, as its close box does, so that a close during an upload waits for the run's end
 // like any other. Nobody may be there to answer a box any more: from then on every box, those up
-// now included, is answered as its OK would be, so the program ends once no run is going.
+// now included, is answered as its OK would be, and a dialog up over the window (the About box)
+// ends as its OK would end it, so the program ends once no run is going.
 // SIGINT keeps its default.
 
 #include <csignal>
