@@ -7,7 +7,6 @@
 #include <QAccessibleWidget>
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 #include <vector>
 
