@@ -4,7 +4,18 @@
 #include "StatusPanel.h"
 #include "resource.h"
 
+#include <utility>
+
 namespace {
+
+constexpr DWORD SWITCH_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RIGHT | BS_OWNERDRAW;
+
+constexpr std::pair<int, LPCTSTR> LCD_TEXTS[] = {
+    {IDC_LCD_SENDING, LCD_SENDING_TEXT},
+    {IDC_LCD_BURNING, LCD_BURNING_TEXT},
+    {IDC_LCD_DONE, LCD_DONE_TEXT},
+    {IDC_LCD_IDLE, LCD_IDLE_TEXT},
+};
 
 std::unique_ptr<CToolTipCtrl> MakeToolTip(CWnd* parent, CWnd* tool, LPCTSTR text)
 {
@@ -70,15 +81,24 @@ BOOL CUploadDlg::OnInitDialog()
     m_progress.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | PBS_SMOOTH,
                       {client.left, client.bottom - PROGRESS_BAR_HEIGHT, client.right, client.bottom}, this, IDC_PROGRESS);
 
-    m_btnExit.Create("", WS_CHILD | WS_VISIBLE | BS_RIGHT | BS_OWNERDRAW, EXIT_SWITCH_RECT, this, IDC_EXIT_BUTTON);
+    // Each switch is named by its tooltip's text, which the owner-drawn face never shows, so that
+    // a screen reader has the name; Tab moves between the two.
+    m_btnExit.Create(EXIT_TIP_TEXT, SWITCH_STYLE, EXIT_SWITCH_RECT, this, IDC_EXIT_BUTTON);
     m_btnExit.LoadBitmaps(IDB_EDIT_UP, IDB_EDIT_DOWN, IDB_EDIT_UP, IDB_EDIT_UP);
     m_pExitTip = MakeToolTip(this, &m_btnExit, EXIT_TIP_TEXT);
 
-    m_btnStart.Create("", WS_CHILD | WS_VISIBLE | BS_RIGHT | BS_OWNERDRAW, START_SWITCH_RECT, this, IDC_START_BUTTON);
+    m_btnStart.Create(START_TIP_TEXT, SWITCH_STYLE, START_SWITCH_RECT, this, IDC_START_BUTTON);
     m_btnStart.LoadBitmaps(IDB_BOOST_UP, IDB_BOOST_DOWN, IDB_BOOST_UP, IDB_BOOST_UP);
     m_pStartTip = MakeToolTip(this, &m_btnStart, START_TIP_TEXT);
 
     m_pPanelTip = MakeToolTip(this, this, PANEL_TIP_TEXT);
+
+    framework::SetAccessibleDescription(m_btnExit.m_hWnd, EXIT_SWITCH_DESCRIPTION);
+    framework::SetAccessibleDescription(m_btnStart.m_hWnd, START_SWITCH_DESCRIPTION);
+    // The status images lie over one another: a screen reader reads them as one display, whose
+    // words are those of the image shown.
+    for (const auto& [id, text] : LCD_TEXTS)
+        framework::SetAccessibleName(GetDlgItem(id)->m_hWnd, text);
 
     StatusPanel::InitStatusPanel(this);
     StatusPanel::SetPanelState(PANEL_IDLE);
@@ -89,7 +109,10 @@ BOOL CUploadDlg::OnInitDialog()
     // Full when the engine says the device is done.
     m_progress.SetRange(0, PROGRESS_DONE);
     m_progress.SetPos(0);
-    return TRUE;
+
+    // The window opens ready for Space to start an upload.
+    m_btnStart.SetFocus();
+    return FALSE;
 }
 
 BOOL CUploadDlg::PreTranslateMessage(MSG* msg)

@@ -23,6 +23,13 @@ inline constexpr LPCTSTR DEMO_DIALOG_TITLE = "Pelmark Update - Software Version 
 inline constexpr LPCTSTR EXIT_TIP_TEXT = "Exit";
 inline constexpr LPCTSTR START_TIP_TEXT = "Start Software Update";
 inline constexpr LPCTSTR PANEL_TIP_TEXT = "Use Boost to Update Software and Edit to Exit";
+// For a screen reader: which pictured switch each one is, and the words each status image shows.
+inline constexpr LPCTSTR EXIT_SWITCH_DESCRIPTION = "Edit switch";
+inline constexpr LPCTSTR START_SWITCH_DESCRIPTION = "Boost switch";
+inline constexpr LPCTSTR LCD_SENDING_TEXT = "SW Update";
+inline constexpr LPCTSTR LCD_BURNING_TEXT = "Burning Flash";
+inline constexpr LPCTSTR LCD_DONE_TEXT = "Done";
+inline constexpr LPCTSTR LCD_IDLE_TEXT = "Boost: Update SW\nEdit : Exit";
 inline constexpr LPCTSTR DPI_REFUSAL_TEXT = "This program only support 96 dpi display !!!\n\nSet the dpi to 96 and try again";
 
 class CUploadDlg : public CDialog {

@@ -65,6 +65,9 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
             Click(button);
         }
         break;
+    case BM_CLICK:
+        Click(button);
+        break;
     default:
         break;
     }
@@ -81,6 +84,16 @@ UINT CurrentButtonImage(HWND button)
     if (!button->enabled.load() && image(BUTTON_IMAGE_DISABLED))
         return image(BUTTON_IMAGE_DISABLED);
     return image(BUTTON_IMAGE_UP);
+}
+
+bool ShowsFocusRing(HWND button) { return button->focused.load() && TopLevelOf(button)->keyboardCues.load(); }
+
+void ShowKeyboardCues(HWND topLevel)
+{
+    if (topLevel->keyboardCues.exchange(true))
+        return;
+    if (const HWND focus = ::GetFocus(); focus && TopLevelOf(focus) == topLevel)
+        NotifyChanged(focus, CHANGE_STATE);
 }
 
 }  // namespace framework

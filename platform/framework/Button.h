@@ -1,7 +1,8 @@
 #pragma once
 // Buttons. A button shows itself pressed while the mouse button is held on it (or Space is
-// held), and a release inside it (or of Space) sends BN_CLICKED to its parent. CBitmapButton is
-// owner-drawn from its images: down while pressed, else focused, else disabled, else up.
+// held), and a release inside it (or of Space, or BM_CLICK) sends BN_CLICKED to its parent.
+// CBitmapButton is owner-drawn from its images: down while pressed, else focused, else disabled,
+// else up; with the focus, once the keyboard is used, a focus ring over it.
 
 #include "Wnd.h"
 

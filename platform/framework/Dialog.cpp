@@ -6,12 +6,21 @@
 #include "WinApp.h"
 #include "WindowManager.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 namespace {
 
 bool IsPushButton(HWND window)
 {
     const DWORD type = window->style & BS_TYPEMASK;
     return window->kind == framework::WindowKind::Button && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
+bool IsTabStop(HWND window)
+{
+    return (window->style & WS_TABSTOP) && window->visible.load() && window->enabled.load();
 }
 
 bool IsWithin(HWND window, HWND ancestor)
@@ -50,7 +59,12 @@ INT_PTR CDialog::DoModal()
     m_nModalResult.store(static_cast<int>(framework::DIALOG_FAILED));
     m_hWnd->modal.store(true);
 
-    SendMessage(WM_INITDIALOG);
+    // TRUE: the dialog leaves the focus to the first control it can take.
+    const bool focusFirst = SendMessage(WM_INITDIALOG) != FALSE;
+    if (focusFirst && !m_ended.load()) {
+        if (const HWND first = NextTabStop(false))
+            ::SetFocus(first);
+    }
     if (!m_ended.load()) {
         const bool placedAtOrigin = dialog->x == 0 && dialog->y == 0 && !(dialog->style & DS_ABSALIGN);
         if (placedAtOrigin || (dialog->style & DS_CENTER))
@@ -132,6 +146,15 @@ BOOL CDialog::IsDialogMessage(MSG* msg)
 {
     if (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP)
         return FALSE;
+    if (msg->message == WM_KEYDOWN)
+        framework::ShowKeyboardCues(framework::TopLevelOf(m_hWnd));
+    if (msg->wParam == VK_TAB) {
+        if (msg->message == WM_KEYDOWN) {
+            if (const HWND next = NextTabStop(::GetKeyState(VK_SHIFT) < 0))
+                ::SetFocus(next);
+        }
+        return TRUE;
+    }
     if (msg->wParam != VK_RETURN && msg->wParam != VK_ESCAPE)
         return FALSE;
     if (msg->message == WM_KEYDOWN) {
@@ -140,6 +163,21 @@ BOOL CDialog::IsDialogMessage(MSG* msg)
         SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
     }
     return TRUE;
+}
+
+HWND CDialog::NextTabStop(bool backwards) const
+{
+    std::vector<HWND> stops;
+    {
+        std::lock_guard lock(m_hWnd->mutex);
+        std::copy_if(m_hWnd->children.begin(), m_hWnd->children.end(), std::back_inserter(stops), IsTabStop);
+    }
+    if (stops.empty())
+        return nullptr;
+    if (backwards)
+        std::reverse(stops.begin(), stops.end());
+    const auto focus = std::find(stops.begin(), stops.end(), ::GetFocus());
+    return focus == stops.end() || focus + 1 == stops.end() ? stops.front() : *(focus + 1);
 }
 
 HWND CDialog::DefaultButton() const

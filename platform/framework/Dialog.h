@@ -29,7 +29,8 @@ public:
     virtual BOOL OnInitDialog();
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
-    // Enter and Esc, as IsDialogMessage does.
+    // Tab and Shift+Tab between the controls with WS_TABSTOP, Enter and Esc, as IsDialogMessage
+    // does; any key shows the window's keyboard cues from then on.
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL IsDialogMessage(MSG* msg);
 
@@ -47,6 +48,9 @@ private:
     void CreateFromTemplate(const framework::DialogTemplate& dialog, HWND owner);
     // The button Enter presses: the focused push button, else the default push button.
     HWND DefaultButton() const;
+    // The control Tab (or Shift+Tab) moves the focus to, in creation order, round from the last
+    // to the first; the first when none of them has it; nullptr when there is none.
+    HWND NextTabStop(bool backwards) const;
 
     std::atomic<bool> m_ended{false};
     std::atomic<int> m_nModalResult{-1};

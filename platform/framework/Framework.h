@@ -1,6 +1,7 @@
 #pragma once
 // Everything a program's windows are written with: include this one header.
 
+#include "Accessibility.h"
 #include "Button.h"
 #include "CString.h"
 #include "DeviceContext.h"

@@ -3,6 +3,8 @@
 #include "WindowManager.h"
 #include "Wnd.h"
 
+#include <atomic>
+
 namespace {
 
 bool IsMouseMessage(UINT message)
@@ -16,6 +18,8 @@ bool LetsPointerThrough(HWND window)
 {
     return window->kind == framework::WindowKind::Static && !(window->style & SS_NOTIFY);
 }
+
+std::atomic<bool> g_shiftDown{false};
 
 bool Contains(const RECT& rect, POINT point)
 {
@@ -50,6 +54,8 @@ BOOL DeliverInput(MSG& msg)
     return TRUE;
 }
 
+void NoteShiftKey(bool down) { g_shiftDown.store(down); }
+
 HWND InputWindowAt(HWND topLevel, POINT point)
 {
     HWND window = topLevel;
@@ -72,3 +78,9 @@ HWND InputWindowAt(HWND topLevel, POINT point)
 }
 
 }  // namespace framework
+
+SHORT GetKeyState(int key)
+{
+    constexpr SHORT KEY_DOWN = -0x8000;
+    return key == static_cast<int>(VK_SHIFT) && g_shiftDown.load() ? KEY_DOWN : 0;
+}

@@ -44,6 +44,8 @@ BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 HWND SetFocus(HWND window);
 HWND GetFocus();
+// VK_SHIFT alone: negative while Shift is held, as the last key input found it.
+SHORT GetKeyState(int key);
 BOOL DestroyWindow(HWND window);
 
 HMENU GetSystemMenu(HWND window, BOOL revert);

@@ -40,8 +40,9 @@ inline constexpr UINT PBM_GETPOS = WM_USER + 8;
 inline constexpr UINT TTM_ACTIVATE = WM_USER + 1;
 inline constexpr UINT TTM_RELAYEVENT = WM_USER + 7;
 
-// Button notifications.
+// Button notifications and messages.
 inline constexpr UINT BN_CLICKED = 0;
+inline constexpr UINT BM_CLICK = 0x00F5;
 
 // ShowWindow commands.
 inline constexpr int SW_HIDE = 0;
@@ -130,6 +131,7 @@ inline constexpr WPARAM ICON_SMALL = 0;
 inline constexpr WPARAM ICON_BIG = 1;
 
 // Virtual keys and mouse-key flags.
+inline constexpr UINT VK_TAB = 0x09;
 inline constexpr UINT VK_RETURN = 0x0D;
 inline constexpr UINT VK_SHIFT = 0x10;
 inline constexpr UINT VK_ESCAPE = 0x1B;

@@ -49,6 +49,8 @@ void NoteMinimized(HWND window, bool minimized);
 // PreTranslateMessage of the window and each parent up to the top-level window, then dispatch.
 // Returns FALSE when the input was dropped.
 BOOL DeliverInput(MSG& msg);
+// The backend's word, with each key input, whether Shift is held.
+void NoteShiftKey(bool down);
 
 // The window that takes mouse input at `point` (client coordinates of `topLevel`): the topmost
 // shown child under it that is not a static without SS_NOTIFY (those let the pointer through),
@@ -58,6 +60,11 @@ HWND InputWindowAt(HWND topLevel, POINT point);
 // The image a button shows now: down while pressed, else focused, else disabled, else up, each when
 // loaded; 0 for a button without images.
 UINT CurrentButtonImage(HWND button);
+// Whether a button shows the focus ring over its face: it has the focus and its window shows
+// keyboard cues. No ring until a key is used, so a window worked with the mouse looks unmarked.
+bool ShowsFocusRing(HWND button);
+// Once a key is used in a top-level window, its focused control shows it.
+void ShowKeyboardCues(HWND topLevel);
 
 // The built-in behaviour of the window's class (dialog, static, button, progress bar, tooltip).
 LRESULT ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

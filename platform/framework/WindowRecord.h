@@ -65,6 +65,7 @@ struct HWND__ {
     std::atomic<bool> pressed{false};
     std::atomic<bool> focused{false};
     std::atomic<bool> modal{false};
+    std::atomic<bool> keyboardCues{false};  // a top-level window's: its focus is drawn, since a key was used
     std::atomic<int> position{0};
     std::atomic<std::int64_t> range{0};
     std::atomic<HICON> bigIcon{nullptr};
@@ -75,6 +76,8 @@ struct HWND__ {
     // Under `mutex`.
     mutable std::mutex mutex;
     std::string text;
+    std::string accessibleName;         // what a screen reader says for it, where its text does not
+    std::string accessibleDescription;  // what it is, for a screen reader
     RECT rect{};   // a child's in its parent's client coordinates; a top-level window's client area on the screen
     RECT frame{};  // how far a top-level window's frame reaches beyond its client area, on each side
     std::vector<HWND> children;  // in the order they were made

@@ -85,6 +85,14 @@ bool Shows(CWnd& dialog, const RECT& where, UINT bitmap)
     return ScreenOf(framework::qt::WidgetOf(dialog)).copy(RectOf(where)) == BitmapImage(bitmap);
 }
 
+bool ShowsWithin(CWnd& dialog, const RECT& where, UINT bitmap, int border)
+{
+    const QRect inside = RectOf(where).adjusted(border, border, -border, -border);
+    const QImage image = BitmapImage(bitmap);
+    return ScreenOf(framework::qt::WidgetOf(dialog)).copy(inside) ==
+           image.copy(image.rect().adjusted(border, border, -border, -border));
+}
+
 std::vector<std::string> TextsOf(const QMenu& menu)
 {
     std::vector<std::string> texts;

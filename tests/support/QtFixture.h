@@ -46,6 +46,8 @@ QWindow* WindowOf(HWND window);
 QWindow* Shown(HWND window);
 // Whether the window shows the bitmap at `where`, pixel for pixel.
 bool Shows(CWnd& dialog, const RECT& where, UINT bitmap);
+// ... inside a border of `border` pixels, where a focus ring may lie over it.
+bool ShowsWithin(CWnd& dialog, const RECT& where, UINT bitmap, int border);
 // A menu's item texts, "-" for a separator.
 std::vector<std::string> TextsOf(const QMenu& menu);
 

@@ -36,9 +36,9 @@ protected:
     // Posted to the window, so a window that closed during its initialisation never runs it.
     BOOL OnInitDialog() override
     {
-        Dialog::OnInitDialog();
+        const BOOL focusFirst = Dialog::OnInitDialog();
         this->PostMessage(WM_RUN_SCRIPT);
-        return TRUE;
+        return focusFirst;
     }
 };
 

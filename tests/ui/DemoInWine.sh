@@ -1,10 +1,11 @@
 #!/bin/bash
-# The native demo under Wine on a real X server: the window's title and client area checked from
-# inside Wine, Start clicked with xdotool, the window closed during the run, the completion box
-# read and answered, and the program gone by itself afterwards. Screenshots of the idle window,
-# the running upload and the box are left in the artifact folder. The kernel test's Wine mode runs
-# the real program the same way, against the Pelmark that its guest's kernel presents, and names
-# the real program's title and, for a build that carries the test image, the box of its refusal.
+# The native demo under Wine on a real X server: the window's title, client area and switch names
+# checked from inside Wine, Start clicked with xdotool, the window closed during the run, the
+# completion box read and answered, and the program gone by itself afterwards. Screenshots of the
+# idle window, the running upload and the box are left in the artifact folder. The kernel test's
+# Wine mode runs the real program the same way, against the Pelmark that its guest's kernel
+# presents, and names the real program's title and, for a build that carries the test image, the
+# box of its refusal.
 #   DemoInWine.sh RUN_WINE WINE_PREFIX DEMO_EXE PROBE_EXE ARTIFACT_DIR [TITLE [BOX_TEXT]]
 set -euo pipefail
 
@@ -51,8 +52,27 @@ pids+=($demo_pid)
 client=$(wait_for $START_LIMIT_S client "$TITLE") || { echo "no window titled \"$TITLE\""; exit 1; }
 read -r left top width height <<<"$client"
 [ "$width $height" = "$CLIENT_SIZE" ] || { echo "client area $width x $height, not ${CLIENT_SIZE/ / x }"; exit 1; }
+buttons=$(probe buttons "$TITLE" | sort | paste -sd "|")
+[ "$buttons" = "Exit|Start Software Update" ] || { echo "the switches are named \"$buttons\", not by their tooltips"; exit 1; }
 sleep 1  # let the first frame be painted before the picture is taken
 import -window root "$artifacts/idle.png"
+
+# The keyboard, once the idle window is taken: the focus starts on Start, and Tab and Shift+Tab
+# move it between the switches, which then shows its ring (focus.png).
+expect_focus() {
+  local deadline=$((SECONDS + START_LIMIT_S))
+  until [ "$(probe focus "$TITLE")" = "$1" ]; do
+    [ $SECONDS -lt $deadline ] || { echo "the focus is on \"$(probe focus "$TITLE")\", not on \"$1\""; exit 1; }
+    sleep 0.2
+  done
+}
+expect_focus "Start Software Update"
+xdotool key Tab
+expect_focus "Exit"
+xdotool key shift+Tab
+expect_focus "Start Software Update"
+sleep 1  # let the ring be painted
+import -window root "$artifacts/focus.png"
 
 xdotool mousemove $((left + START_X)) $((top + START_Y)) click 1
 sleep 1

@@ -96,6 +96,9 @@ TEST_F(QtRunEnding, ShowsItsOneBoxWhichOkDismisses)
             QMessageBox* box = nullptr;
             ASSERT_TRUE(WaitUntil([&box] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr; }));
             EXPECT_EQ(box->text(), ending.text);
+            EXPECT_EQ(box->windowTitle().toStdString(), AfxGetAppName());
+            ASSERT_TRUE(WaitUntil([box] { return box->windowHandle() != nullptr; }));
+            EXPECT_EQ(box->windowHandle()->transientParent(), window->windowHandle()) << "the box belongs to the window";
             box->button(QMessageBox::Ok)->click();
             EXPECT_TRUE(WaitUntil([&d] { return !d.RunControl().IsBusy(); })) << "ready for the next click";
             window->close();

@@ -23,6 +23,8 @@ using framework::qt::WidgetOf;
 namespace {
 
 constexpr QPoint ON_PICTURE(100, 100);
+// How far in from a switch's edge its focus ring may reach.
+constexpr int FOCUS_RING_BORDER = 4;
 constexpr QPoint ON_STATUS_IMAGE(300, 150);
 constexpr RECT STATUS_IMAGE = {281, 145, 404, 169};
 constexpr int LED_CONTROLS[] = {IDC_LED_0,  IDC_LED_1,  IDC_LED_2,  IDC_LED_3,  IDC_LED_4,  IDC_LED_5,  IDC_LED_6,
@@ -159,12 +161,30 @@ TEST_F(QtUploadDlgTest, SwitchClicksOnReleaseAndOnSpaceWhenFocused)
         QTest::keyClick(w, Qt::Key_Space);
         EXPECT_EQ(m_world.Boxes().size(), 2u) << "Space clicks the focused switch";
 
+        // Pressed after a key was used: the ring comes with the focus.
         QTest::mousePress(w, Qt::LeftButton, {}, CentreOf(EXIT_SWITCH_RECT));
-        EXPECT_TRUE(WaitUntil([&d] { return Shows(d, EXIT_SWITCH_RECT, IDB_EDIT_DOWN); }));
+        EXPECT_TRUE(WaitUntil([&d] { return ShowsWithin(d, EXIT_SWITCH_RECT, IDB_EDIT_DOWN, FOCUS_RING_BORDER); }));
         QTest::mouseRelease(w, Qt::LeftButton, {}, CentreOf(EXIT_SWITCH_RECT));
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(m_world.Boxes(), (std::vector<std::string>{RUN_NO_WORKER_TEXT, RUN_NO_WORKER_TEXT}));
+}
+
+TEST_F(QtUploadDlgTest, FocusRingShowsOverTheFocusedSwitchOnceAKeyIsUsed)
+{
+    const INT_PTR result = Run([](ScriptedUploadDlg& d, QWindow* w) {
+        EXPECT_TRUE(WaitUntil([&d] { return Shows(d, START_SWITCH_RECT, IDB_BOOST_UP); }))
+            << "Boost has the focus, and no ring before a key";
+        QTest::keyClick(w, Qt::Key_Tab);
+        EXPECT_TRUE(WaitUntil([&d] { return !Shows(d, EXIT_SWITCH_RECT, IDB_EDIT_UP); })) << "the ring over Exit";
+        EXPECT_TRUE(ShowsWithin(d, EXIT_SWITCH_RECT, IDB_EDIT_UP, FOCUS_RING_BORDER)) << "over the art, which stays";
+        EXPECT_TRUE(Shows(d, START_SWITCH_RECT, IDB_BOOST_UP)) << "none over Boost";
+        QTest::keyClick(w, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(WaitUntil([&d] { return !Shows(d, START_SWITCH_RECT, IDB_BOOST_UP); })) << "the ring over Boost";
+        EXPECT_TRUE(WaitUntil([&d] { return Shows(d, EXIT_SWITCH_RECT, IDB_EDIT_UP); })) << "none over Exit";
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST_F(QtUploadDlgTest, TooltipsShowTheToolUnderThePointer)

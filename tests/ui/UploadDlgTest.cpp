@@ -81,6 +81,37 @@ TEST_F(UploadDlgTest, EndsAsTheKeysSwitchesAndCloseBoxSay)
     EXPECT_EQ(m_world.WorkersStarted(), 0);
 }
 
+TEST_F(UploadDlgTest, KeyboardReachesBothSwitchesAndRingsTheFocusedOneOnceUsed)
+{
+    // Space on Start says so in the one box of a worker refused.
+    m_world.refuseWorkers = true;
+    const INT_PTR result = Run([this](ScriptedUploadDlg& d) {
+        const HWND exit = Control(d, IDC_EXIT_BUTTON);
+        const HWND start = Control(d, IDC_START_BUTTON);
+        EXPECT_EQ(::GetFocus(), start) << "the window opens with the focus on Start";
+        EXPECT_FALSE(framework::ShowsFocusRing(start)) << "no ring before a key is used";
+
+        const struct {
+            const char* keys;
+            bool shift;
+            HWND focus;
+        } steps[] = {{"Tab", false, exit}, {"Tab again", false, start}, {"Shift+Tab", true, exit}, {"Shift+Tab again", true, start}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.keys);
+            PressKey(d, VK_TAB, step.shift);
+            EXPECT_EQ(::GetFocus(), step.focus);
+            EXPECT_TRUE(framework::ShowsFocusRing(step.focus));
+            EXPECT_FALSE(framework::ShowsFocusRing(step.focus == exit ? start : exit));
+        }
+        PressKey(d, VK_RETURN);
+        EXPECT_TRUE(m_world.Boxes().empty()) << "Enter presses nothing";
+        PressKey(d, VK_SPACE);
+        EXPECT_EQ(m_world.Boxes(), std::vector<std::string>{RUN_NO_WORKER_TEXT}) << "Space presses Start";
+        PressKey(d, VK_ESCAPE);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+}
+
 TEST_F(UploadDlgTest, SwitchShowsItsDownImageWhileHeldAndClicksOnReleaseInside)
 {
     // A click on Start that reaches the window says so in the one box of a worker refused.

@@ -1,6 +1,9 @@
 // A look at another program's windows from inside Wine, for the window test under Xvfb:
 //   WineWindowProbe client TITLE   prints the client area of the window TITLE: left top width height
 //   WineWindowProbe text TITLE     prints the texts of its static controls, one a line
+//   WineWindowProbe buttons TITLE  prints the texts of its buttons, one a line: the names Windows'
+//                                  accessibility gives them
+//   WineWindowProbe focus TITLE    prints the text of the control of its thread with the focus
 //   WineWindowProbe press TITLE    presses its first push button
 //   WineWindowProbe close TITLE    asks it to close, as its close box does
 // Exits with 1 when there is no such window.
@@ -52,7 +55,7 @@ std::string TextOf(HWND window)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: WineWindowProbe client|text|press|close TITLE\n");
+        std::fprintf(stderr, "usage: WineWindowProbe client|text|buttons|focus|press|close TITLE\n");
         return 2;
     }
     const std::string command = argv[1];
@@ -65,9 +68,15 @@ int main(int argc, char** argv)
         POINT origin{0, 0};
         ClientToScreen(window, &origin);
         std::printf("%ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
-    } else if (command == "text") {
-        for (HWND child : ChildrenOfClass(window, "Static"))
+    } else if (command == "text" || command == "buttons") {
+        for (HWND child : ChildrenOfClass(window, command == "text" ? "Static" : "Button"))
             std::printf("%s\n", TextOf(child).c_str());
+    } else if (command == "focus") {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndFocus)
+            return 1;
+        std::printf("%s\n", TextOf(info.hwndFocus).c_str());
     } else if (command == "press") {
         const std::vector<HWND> buttons = ChildrenOfClass(window, "Button");
         if (buttons.empty())

@@ -85,8 +85,8 @@ void Click(HWND window, POINT point);
 // A right-click: the buttons, then the context menu.
 void RightClick(HWND window, POINT point);
 // WM_KEYDOWN then WM_KEYUP, for the window with the keyboard focus if it lies within `window`,
-// else for `window`.
-void PressKey(HWND window, UINT virtualKey);
+// else for `window`; with Shift held if `shift`.
+void PressKey(HWND window, UINT virtualKey, bool shift = false);
 // The window's close box.
 void ClickCloseBox(HWND window);
 

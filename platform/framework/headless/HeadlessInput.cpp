@@ -64,11 +64,13 @@ void RightClick(HWND window, POINT point)
     DeliverInput(msg);
 }
 
-void PressKey(HWND window, UINT virtualKey)
+void PressKey(HWND window, UINT virtualKey, bool shift)
 {
+    NoteShiftKey(shift);
     DeliverKey(window, WM_KEYDOWN, virtualKey);
     if (IsWindow(window))
         DeliverKey(window, WM_KEYUP, virtualKey);
+    NoteShiftKey(false);
 }
 
 void ClickCloseBox(HWND window) { ::SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0); }

@@ -12,11 +12,11 @@ namespace framework::qt {
 
 namespace {
 
-QString TextOf(HWND window)
-{
-    std::lock_guard lock(window->mutex);
-    return QString::fromStdString(window->text);
-}
+// The focus ring: an outline in the highlight colour, inside the face, that leaves the art within
+// it as it is.
+constexpr int FOCUS_RING_INSET = 1;
+constexpr int FOCUS_RING_WIDTH = 2;
+constexpr qreal FOCUS_RING_RADIUS = 4;
 
 }  // namespace
 
@@ -76,7 +76,7 @@ void StaticWidget::paintEvent(QPaintEvent*)
         painter.drawPixmap(0, 0, images.Icon(::LoadIcon(nullptr, MAKEINTRESOURCE(m_window->image))).pixmap(size()));
         break;
     default:
-        painter.drawText(rect(), StaticTextFlags(m_window), TextOf(m_window));
+        painter.drawText(rect(), StaticTextFlags(m_window), WindowText(m_window));
         break;
     }
 }
@@ -91,11 +91,17 @@ void ButtonWidget::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if ((m_window->style & BS_TYPEMASK) == BS_OWNERDRAW) {
         painter.drawPixmap(0, 0, QtBackend::Installed()->Images().Bitmap(CurrentButtonImage(m_window)));
+        if (ShowsFocusRing(m_window)) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(palette().color(QPalette::Highlight), FOCUS_RING_WIDTH));
+            const qreal inset = FOCUS_RING_INSET + FOCUS_RING_WIDTH / 2.0;
+            painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), FOCUS_RING_RADIUS, FOCUS_RING_RADIUS);
+        }
         return;
     }
     QStyleOptionButton option;
     option.initFrom(this);
-    option.text = TextOf(m_window);
+    option.text = WindowText(m_window);
     option.state |= m_window->pressed.load() ? QStyle::State_Sunken : QStyle::State_Raised;
     if ((m_window->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
         option.features |= QStyleOptionButton::DefaultButton;

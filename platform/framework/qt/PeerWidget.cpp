@@ -15,6 +15,9 @@ namespace {
 UINT VirtualKey(int key)
 {
     switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return VK_TAB;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return VK_RETURN;
@@ -37,6 +40,12 @@ WPARAM MouseKeys(Qt::MouseButtons buttons)
 LPARAM PackPoint(QPoint point) { return MAKELPARAM(static_cast<WORD>(point.x()), static_cast<WORD>(point.y())); }
 
 }  // namespace
+
+QString WindowText(HWND window)
+{
+    std::lock_guard lock(window->mutex);
+    return QString::fromStdString(window->text);
+}
 
 PeerWidget::PeerWidget(HWND window, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), m_window(window)
 {
@@ -133,6 +142,7 @@ void PeerWidget::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
+    NoteShiftKey(event->modifiers() & Qt::ShiftModifier);
     Deliver(WM_KEYDOWN, key, 0, QCursor::pos());
 }
 
@@ -143,6 +153,7 @@ void PeerWidget::keyReleaseEvent(QKeyEvent* event)
         QWidget::keyReleaseEvent(event);
         return;
     }
+    NoteShiftKey(event->modifiers() & Qt::ShiftModifier);
     Deliver(WM_KEYUP, key, 0, QCursor::pos());
 }
 

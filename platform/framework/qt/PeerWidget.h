@@ -9,6 +9,9 @@
 
 namespace framework::qt {
 
+// Any thread: the window's text.
+QString WindowText(HWND window);
+
 class PeerWidget : public QWidget, public Peer {
 public:
     PeerWidget(HWND window, QWidget* parent, Qt::WindowFlags flags = {});
@@ -29,6 +32,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // Tab and Shift+Tab go the framework's way, as keys of the window, not Qt's.
+    bool focusNextPrevChild(bool) override { return false; }
 
     // No sibling above it that Qt shows overlaps it, so what it paints is what shows.
     bool OnTop() const;

@@ -3,6 +3,7 @@
 #include "ControlWidgets.h"
 #include "FrameworkConstants.h"
 #include "DialogWidget.h"
+#include "QtMessageBox.h"
 #include "ToolTipPeer.h"
 #include "WindowManager.h"
 
@@ -17,9 +18,6 @@
 #include <cstdlib>
 
 namespace framework::qt {
-
-// Defined with the message box.
-int ShowMessageBox(LPCTSTR text, UINT type);
 
 namespace {
 
@@ -93,14 +91,22 @@ void QtBackend::DestroyPeer(HWND window)
     delete peer;
 }
 
+void QtBackend::AnswerBoxesWithOk()
+{
+    m_answersBoxesWithOk = true;
+    AnswerOpenBoxesWithOk();
+}
+
 void QtBackend::Wake() { m_dispatcher->wakeUp(); }
 
 void QtBackend::StartFrameTimer(int milliseconds) { m_nextFrame.start(milliseconds); }
 
 void QtBackend::Sync(HWND window, UINT changes)
 {
-    if (Peer* peer = PeerOf(window))
+    if (Peer* peer = PeerOf(window)) {
         peer->Sync(changes);
+        TellAccessibility(window, changes);
+    }
 }
 
 // What the widgets' state changes made dirty is painted in the frame's own pass, each window's

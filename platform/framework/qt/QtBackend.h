@@ -7,6 +7,7 @@
 
 #include "BackendInstallation.h"
 #include "PacedBackend.h"
+#include "QtAccessibility.h"
 #include "QtImages.h"
 
 #include <QObject>
@@ -47,6 +48,11 @@ public:
     static QtBackend* Installed() { return InstalledBackend<QtBackend>(); }
     QtImages& Images() { return m_images; }
 
+    // GUI thread: from now on every box, those up now included, is answered as its OK would be,
+    // without waiting for the user.
+    void AnswerBoxesWithOk();
+    bool AnswersBoxesWithOk() const { return m_answersBoxesWithOk; }
+
     void WindowCreated(HWND window) override;
     void UpdateNow(HWND window) override;
     void RunModalLoop(HWND dialog, const std::atomic<bool>& ended) override;
@@ -72,6 +78,8 @@ private:
     QtImages m_images;
     QTimer m_nextFrame;
     std::map<HWND, std::vector<QEventLoop*>> m_loops;  // GUI thread only
+    bool m_answersBoxesWithOk = false;                 // GUI thread only
+    AccessibleWindows m_accessible;
     BackendInstallation m_installation;
 };
 

@@ -1,11 +1,13 @@
 // The message box: Qt's, shown by the GUI thread. A caller on another thread waits for the answer
 // while the GUI thread goes on handling events.
 
-#include "QtBackend.h"
+#include "QtMessageBox.h"
 
+#include "QtBackend.h"
 #include "WinApp.h"
 #include "Wnd.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QThread>
@@ -13,6 +15,7 @@
 #include <condition_variable>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace framework::qt {
 
@@ -64,6 +67,8 @@ int AnswerFor(int button)
     }
 }
 
+std::vector<QMessageBox*> g_openBoxes;  // GUI thread only
+
 QMessageBox* MakeBox(const QString& text, UINT type)
 {
     CWnd* main = AfxGetMainWnd();
@@ -72,6 +77,11 @@ QMessageBox* MakeBox(const QString& text, UINT type)
                                 owner && owner->isVisible() ? owner : nullptr);
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
+    // Up until answered, or gone unanswered.
+    g_openBoxes.push_back(box);
+    const auto closed = [box] { std::erase(g_openBoxes, box); };
+    QObject::connect(box, &QMessageBox::finished, box, closed);
+    QObject::connect(box, &QObject::destroyed, closed);
     return box;
 }
 
@@ -121,6 +131,8 @@ int ShowMessageBox(LPCTSTR text, UINT type)
 {
     const QString message = QString::fromUtf8(text);
     if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        if (QtBackend::Installed()->AnswersBoxesWithOk())
+            return IDOK;
         std::unique_ptr<QMessageBox> box(MakeBox(message, type));
         return AnswerFor(box->exec());
     }
@@ -128,6 +140,10 @@ int ShowMessageBox(LPCTSTR text, UINT type)
     {
         auto slot = std::make_shared<AnswerSlot>(pending);
         QtBackend::Installed()->Post([message, type, slot] {
+            if (QtBackend::Installed()->AnswersBoxesWithOk()) {
+                slot->Give(IDOK);
+                return;
+            }
             QMessageBox* box = MakeBox(message, type);
             box->setAttribute(Qt::WA_DeleteOnClose);
             QObject::connect(box, &QMessageBox::finished, box, [slot](int button) { slot->Give(AnswerFor(button)); });
@@ -135,6 +151,14 @@ int ShowMessageBox(LPCTSTR text, UINT type)
         });
     }
     return pending->Wait();
+}
+
+void AnswerOpenBoxesWithOk()
+{
+    for (QMessageBox* box : std::vector(g_openBoxes)) {
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+    }
 }
 
 }  // namespace framework::qt

@@ -1,10 +1,13 @@
 #include "QtSignals.h"
 
+#include "DialogWidget.h"
+#include "QtBackend.h"
 #include "WinApp.h"
 #include "WindowCalls.h"
 #include "WindowConstants.h"
 #include "Wnd.h"
 
+#include <QApplication>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -56,7 +59,7 @@ StopSignalsClose::StopSignalsClose()
     g_wakeRead = ends[0];
     g_wakeWrite = ends[1];
     m_notifier = std::make_unique<QSocketNotifier>(g_wakeRead, QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { CloseMainWindow(); });
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { OnSignals(); });
     Catch(SIGTERM, &m_previousTerm);
     Catch(SIGHUP, &m_previousHup);
 }
@@ -71,14 +74,24 @@ StopSignalsClose::~StopSignalsClose()
     g_wakeWrite = g_wakeRead = -1;
 }
 
-void StopSignalsClose::CloseMainWindow()
+void StopSignalsClose::OnSignals()
 {
     char bytes[64];
     while (::read(g_wakeRead, bytes, sizeof bytes) > 0) {
     }
+    QtBackend::Installed()->AnswerBoxesWithOk();
     const CWinApp* app = AfxGetApp();
-    if (app && app->m_pMainWnd && app->m_pMainWnd->m_hWnd)
-        ::PostMessage(app->m_pMainWnd->m_hWnd, WM_CLOSE);
+    const HWND main = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+    // A dialog up over the main window (the About box) ends as its OK would end it, so that the
+    // main window's modal loop below it can take up the close.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const auto* dialog = dynamic_cast<const DialogWidget*>(window);
+        const HWND record = dialog ? dialog->Window() : nullptr;
+        if (record && record != main && record->modal.load() && record->visible.load())
+            ::PostMessage(record, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+    }
+    if (main)
+        ::PostMessage(main, WM_CLOSE);
 }
 
 }  // namespace framework::qt

@@ -67,7 +67,7 @@ Point PointerPoint()
     return {point.x, point.y};
 }
 
-bool IsForwardedKey(WPARAM key) { return key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE; }
+bool IsForwardedKey(WPARAM key) { return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE; }
 
 // Mouse and key input goes to the framework; true when nothing else may handle it. A right button
 // released goes on too: the system makes the context menu of it.
@@ -109,8 +109,10 @@ bool HandleInput(HWND window, Attached& attached, UINT message, WPARAM wParam, L
     case WM_KEYUP:
         if (!IsForwardedKey(wParam))
             return false;
-        if (message == WM_KEYDOWN || (lParam & KEY_WAS_DOWN))
+        if (message == WM_KEYDOWN || (lParam & KEY_WAS_DOWN)) {
+            g_events->ShiftKey(GetKeyState(VK_SHIFT) < 0);
             g_events->Input(attached.record, message, wParam, 0, PointerPoint());
+        }
         return true;
     case WM_CHAR:
         return IsForwardedKey(wParam);
@@ -148,15 +150,23 @@ void Blit(HDC dc, int x, int y, HBITMAP bitmap)
     DeleteDC(memory);
 }
 
+// The focus ring as the system draws one on its own buttons, inside the face.
+constexpr int FOCUS_RING_INSET = 3;
+
 void DrawButton(const DRAWITEMSTRUCT& item)
 {
     const Attached* attached = Find(item.hwndItem);
-    const unsigned image = attached ? g_events->ButtonImage(attached->record) : 0;
-    HBITMAP bitmap = image ? BitmapResource(image) : nullptr;
+    const Events::ButtonFace face = attached ? g_events->Face(attached->record) : Events::ButtonFace{0, false};
+    HBITMAP bitmap = face.image ? BitmapResource(face.image) : nullptr;
     if (bitmap)
         Blit(item.hDC, item.rcItem.left, item.rcItem.top, bitmap);
     else
         FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+    if (face.focusRing) {
+        RECT ring = item.rcItem;
+        InflateRect(&ring, -FOCUS_RING_INSET, -FOCUS_RING_INSET);
+        DrawFocusRect(item.hDC, &ring);
+    }
 }
 
 INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -28,7 +28,9 @@ struct Rect {
 class Events {
 public:
     virtual ~Events() = default;
-    // Mouse, key and context-menu input, with the message's own parameters and the pointer.
+    // Mouse, key and context-menu input, with the message's own parameters and the pointer. Before
+    // each key: whether Shift is held.
+    virtual void ShiftKey(bool down) = 0;
     virtual void Input(Record record, unsigned message, std::uintptr_t wParam, std::intptr_t lParam, Point screen) = 0;
     virtual void SystemCommand(Record record, std::uintptr_t command, std::intptr_t lParam) = 0;
     // The system menu is about to open: bring it up to date (MirrorSystemMenu).
@@ -38,8 +40,13 @@ public:
     virtual void Placed(Record record, Rect clientOnScreen, Rect frame) = 0;
     virtual void Minimized(Record record, bool minimized) = 0;
     virtual void Focused(Record record) = 0;
-    // The bitmap resource an owner-drawn button shows now; 0 for none.
-    virtual unsigned ButtonImage(Record record) = 0;
+    // What an owner-drawn button shows now: its bitmap resource (0 for none), and whether the
+    // focus ring goes over it.
+    struct ButtonFace {
+        unsigned image;
+        bool focusRing;
+    };
+    virtual ButtonFace Face(Record record) = 0;
     // A Wake arrived, or the frame timer ran out.
     virtual void Woken() = 0;
     virtual void FrameDue() = 0;

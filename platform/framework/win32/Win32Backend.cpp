@@ -282,6 +282,8 @@ void Win32Backend::StartSystemMove(HWND window)
         native::StartSystemMove(native);
 }
 
+void Win32Backend::ShiftKey(bool down) { NoteShiftKey(down); }
+
 void Win32Backend::Input(native::Record record, unsigned message, std::uintptr_t wParam, std::intptr_t lParam, native::Point screen)
 {
     const HWND window = RecordOf(record);
@@ -334,14 +336,24 @@ void Win32Backend::Minimized(native::Record record, bool minimized)
 
 void Win32Backend::Focused(native::Record record)
 {
-    if (const HWND window = RecordOf(record))
-        ::SetFocus(window);
+    const HWND window = RecordOf(record);
+    if (!window)
+        return;
+    // A dialog given the focus, as it is when activated, passes it on to its control that has it,
+    // as the system's dialogs do.
+    if (const HWND focus = ::GetFocus(); window->kind == WindowKind::Dialog && focus && focus != window && TopLevelOf(focus) == window) {
+        if (const native::Window control = NativeOf(focus)) {
+            native::FocusNative(control);
+            return;
+        }
+    }
+    ::SetFocus(window);
 }
 
-unsigned Win32Backend::ButtonImage(native::Record record)
+native::Events::ButtonFace Win32Backend::Face(native::Record record)
 {
     const HWND window = RecordOf(record);
-    return window ? CurrentButtonImage(window) : 0;
+    return window ? ButtonFace{CurrentButtonImage(window), ShowsFocusRing(window)} : ButtonFace{0, false};
 }
 
 }  // namespace framework::win32

@@ -58,6 +58,7 @@ private:
     void Sync(HWND window, UINT changes) override;
     void DestroyPeer(HWND window) override;
 
+    void ShiftKey(bool down) override;
     void Input(native::Record record, unsigned message, std::uintptr_t wParam, std::intptr_t lParam, native::Point screen) override;
     void SystemCommand(native::Record record, std::uintptr_t command, std::intptr_t lParam) override;
     void SystemMenuOpening(native::Record record) override;
@@ -65,7 +66,7 @@ private:
     void Placed(native::Record record, native::Rect clientOnScreen, native::Rect frame) override;
     void Minimized(native::Record record, bool minimized) override;
     void Focused(native::Record record) override;
-    unsigned ButtonImage(native::Record record) override;
+    ButtonFace Face(native::Record record) override;
     void Woken() override;
     void FrameDue() override;
 
