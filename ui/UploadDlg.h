@@ -35,6 +35,9 @@ public:
     explicit CUploadDlg(CWnd* parent = nullptr, LPCTSTR title = UPLOAD_DIALOG_TITLE);
     ~CUploadDlg() override;
 
+    // The window closed at once because the display's text size differs from its scale.
+    bool RefusedTheDisplay() const { return m_refusedTheDisplay; }
+
 protected:
     void DoDataExchange(CDataExchange* exchange) override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -67,6 +70,7 @@ private:
     CProgressCtrl m_progress;
 
     int m_deferredResult = IDCANCEL;
+    bool m_refusedTheDisplay = false;
     // Declared last, so it is stopped and joined before anything above goes.
     std::jthread m_runWatch;
 };
