@@ -28,7 +28,7 @@ readonly BOX_TEXT=${7:-"Main update complete...."}
 readonly START_X=686 START_Y=241
 
 source "$(dirname "$0")/StartXvfb.sh"
-start_xvfb 141 190 "$artifacts/xvfb.log"
+start_xvfb "$artifacts/xvfb.log"
 
 # Windows programs end their lines with CR LF.
 probe() { "$run_wine" "$prefix" "$probe" "$@" 2>>"$artifacts/probe.log" | tr -d '\r'; }
