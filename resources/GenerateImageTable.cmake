@@ -51,7 +51,7 @@ foreach(entry IN LISTS bitmaps)
   if(NOT large_width EQUAL twice_width OR NOT large_height EQUAL twice_height)
     message(FATAL_ERROR "${large_file} is ${large_width} x ${large_height}, not twice ${file}'s ${width} x ${height}")
   endif()
-  string(APPEND bitmap_rows "    {${id}, \"${file}\", ${width}, ${height}, \"${large_file}\"},\n")
+  string(APPEND bitmap_rows "    {${id}, \"${file}\", ${width}, ${height}, \"${large_file}\", ${id} + LARGE_BITMAP_ID_OFFSET},\n")
 endforeach()
 
 set(image_rows "")

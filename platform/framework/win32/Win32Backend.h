@@ -65,7 +65,8 @@ private:
     void Placed(native::Record record, native::Rect clientOnScreen, native::Rect frame) override;
     void Minimized(native::Record record, bool minimized) override;
     void Focused(native::Record record) override;
-    unsigned ButtonImage(native::Record record) override;
+    native::Bitmap ButtonImage(native::Record record) override;
+    void ScaleChanged(native::Record record) override;
     void Woken() override;
     void FrameDue() override;
 
