@@ -50,7 +50,6 @@ HWND Native(Window window) { return static_cast<HWND>(window); }
 
 HINSTANCE Module() { return GetModuleHandleA(nullptr); }
 
-
 int ToPixels(int units, int dpi) { return MulDiv(units, dpi, USER_DEFAULT_SCREEN_DPI); }
 int ToUnits(int pixels, int dpi) { return MulDiv(pixels, USER_DEFAULT_SCREEN_DPI, dpi); }
 Point ToUnits(POINT point, int dpi) { return {ToUnits(point.x, dpi), ToUnits(point.y, dpi)}; }
