@@ -33,17 +33,11 @@ readonly CLIENT_SIZE="$(scaled 800) $(scaled 431)"
 readonly START_X=$(scaled 686) START_Y=$(scaled 241)
 
 source "$(dirname "$0")/StartXvfb.sh"
-# A prefix's programs share one desktop, on the display of the first program its wineserver ran:
-# a server an earlier test left, whose display is gone, is waited out first, and this test's own
-# ends with its display.
-readonly wineserver=/usr/lib/wine/wineserver64
-WINEPREFIX=$(realpath -m "$prefix") $wineserver -w
-trap 'cleanup; WINEPREFIX=$(realpath -m "$prefix") $wineserver -k 2>/dev/null || true' EXIT
 start_xvfb "$artifacts/xvfb.log"
 
 if [ -n "${LOG_PIXELS:-}" ]; then
   "$run_wine" "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$LOG_PIXELS" /f >/dev/null 2>&1
-  WINEPREFIX=$(realpath -m "$prefix") $wineserver -w
+  WINEPREFIX=$(realpath -m "$prefix") /usr/lib/wine/wineserver64 -w
 fi
 
 # Windows programs end their lines with CR LF.
