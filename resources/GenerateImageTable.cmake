@@ -1,5 +1,6 @@
 # Writes the table of the program's images: each bitmap with its pixel size read from its file
-# (checked to be an uncompressed 24-bit BMP), and the icon with its further sizes.
+# (checked to be an uncompressed 24-bit BMP) and its drawing at twice the size, and the icon with its
+# further sizes.
 # -DSOURCE_DIR=... -DOUTPUT=... -DBITMAPS=ID=file|... -DICON=ID=file -DICON_IMAGES=file|...
 
 function(read_le hex offset bytes result)
@@ -17,11 +18,7 @@ endfunction()
 string(REPLACE "|" ";" bitmaps "${BITMAPS}")
 string(REPLACE "|" ";" icon_images "${ICON_IMAGES}")
 
-set(bitmap_rows "")
-foreach(entry IN LISTS bitmaps)
-  string(REPLACE "=" ";" parts "${entry}")
-  list(GET parts 0 id)
-  list(GET parts 1 file)
+function(read_bitmap_size file width_result height_result)
   file(READ "${SOURCE_DIR}/${file}" header OFFSET 0 LIMIT 54 HEX)
   string(LENGTH "${header}" length)
   if(NOT length EQUAL 108 OR NOT header MATCHES "^424d")
@@ -37,7 +34,24 @@ foreach(entry IN LISTS bitmaps)
   if(height GREATER_EQUAL 2147483648)
     math(EXPR height "4294967296 - ${height}")
   endif()
-  string(APPEND bitmap_rows "    {${id}, \"${file}\", ${width}, ${height}},\n")
+  set(${width_result} ${width} PARENT_SCOPE)
+  set(${height_result} ${height} PARENT_SCOPE)
+endfunction()
+
+set(bitmap_rows "")
+foreach(entry IN LISTS bitmaps)
+  string(REPLACE "=" ";" parts "${entry}")
+  list(GET parts 0 id)
+  list(GET parts 1 file)
+  read_bitmap_size("${file}" width height)
+  string(REGEX REPLACE "\\.bmp$" "@2x.bmp" large_file "${file}")
+  read_bitmap_size("${large_file}" large_width large_height)
+  math(EXPR twice_width "2 * ${width}")
+  math(EXPR twice_height "2 * ${height}")
+  if(NOT large_width EQUAL twice_width OR NOT large_height EQUAL twice_height)
+    message(FATAL_ERROR "${large_file} is ${large_width} x ${large_height}, not twice ${file}'s ${width} x ${height}")
+  endif()
+  string(APPEND bitmap_rows "    {${id}, \"${file}\", ${width}, ${height}, \"${large_file}\", ${id} + LARGE_BITMAP_ID_OFFSET},\n")
 endforeach()
 
 set(image_rows "")

@@ -26,6 +26,9 @@
 #define IDB_LCD_BURNING 142
 #define IDB_LCD_DONE 143
 #define IDB_LCD_IDLE 144
+// A bitmap's drawing at twice the size, for scaled displays, is the Windows resource at its id
+// plus this.
+#define LARGE_BITMAP_ID_OFFSET 0x4000
 
 // Controls of the main window.
 #define IDC_EXIT_BUTTON 1001

@@ -42,6 +42,9 @@ BOOL CUploadApp::InitInstance()
     m_pMainWnd = &dlg;
     dlg.DoModal();
     m_pMainWnd = nullptr;
+    m_exitCode = dlg.RefusedTheDisplay() ? DISPLAY_REFUSED_EXIT_CODE : 0;
     // The dialog is over: end the program without the framework's message loop.
     return FALSE;
 }
+
+int CUploadApp::ExitInstance() { return m_exitCode; }

@@ -56,6 +56,7 @@ BOOL CUploadDlg::OnInitDialog()
 
     CDC* dc = GetDC();
     if (dc->GetDeviceCaps(LOGPIXELSX) != REQUIRED_DPI || dc->GetDeviceCaps(LOGPIXELSY) != REQUIRED_DPI) {
+        m_refusedTheDisplay = true;
         AfxMessageBox(DPI_REFUSAL_TEXT, MB_OK);
         SendMessage(WM_CLOSE);
     }

@@ -38,6 +38,8 @@ public:
     ~CUploadDlg() override;
 
     const CUploadRunControl& RunControl() const { return m_runControl; }
+    // The window closed at once because the display's text size differs from its scale.
+    bool RefusedTheDisplay() const { return m_refusedTheDisplay; }
 
 protected:
     void DoDataExchange(CDataExchange* exchange) override;
@@ -75,4 +77,5 @@ private:
     // The close asked for during a run, done once the run is over.
     bool m_closeDeferred = false;
     int m_deferredResult = IDCANCEL;
+    bool m_refusedTheDisplay = false;
 };

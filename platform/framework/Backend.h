@@ -45,7 +45,9 @@ public:
     virtual void RunModalLoop(HWND dialog, const std::atomic<bool>& ended) = 0;
     virtual void WakeModalLoop(HWND dialog) = 0;
 
-    // Dots per inch of the screen the window is on; `index` is LOGPIXELSX or LOGPIXELSY.
+    // Logical dots per inch of the screen the window is on, in the window's own units: a backend
+    // that scales windows for the display gives 96 at every scale it scales for. `index` is
+    // LOGPIXELSX or LOGPIXELSY.
     virtual int ScreenDpi(HWND window, int index) = 0;
     // The part of the screen a window without owner is centred in, in screen coordinates.
     virtual RECT ScreenWorkArea() = 0;

@@ -16,12 +16,15 @@ struct StringResource {
 };
 
 // `file` names the image inside the program's embedded files; its pixel size is recorded with it,
-// since a bitmap static takes the size of its image.
+// since a bitmap static takes the size of its image. `largeFile` (`largeId` among Windows
+// resources) is the same picture drawn at twice that size, for scaled displays.
 struct BitmapResource {
     UINT id;
     LPCTSTR file;
     LONG width;
     LONG height;
+    LPCTSTR largeFile;
+    UINT largeId;
 };
 
 // `file` holds the icon's own images (32 x 32 and 16 x 16); `sizedImages` further sizes for the

@@ -49,6 +49,15 @@ INSTANTIATE_TEST_SUITE_P(Resources, CommittedBitmap,
                                            BitmapCase{"lcd_sending.bmp", 123, 24},
                                            BitmapCase{"lcd_burning.bmp", 123, 24},
                                            BitmapCase{"lcd_done.bmp", 123, 24}, BitmapCase{"lcd_idle.bmp", 123, 24}));
+INSTANTIATE_TEST_SUITE_P(TwiceTheSize, CommittedBitmap,
+                         ::testing::Values(BitmapCase{"panel@2x.bmp", 1600, 858}, BitmapCase{"boost_up@2x.bmp", 110, 110},
+                                           BitmapCase{"boost_down@2x.bmp", 110, 110},
+                                           BitmapCase{"edit_up@2x.bmp", 118, 112},
+                                           BitmapCase{"edit_down@2x.bmp", 118, 112}, BitmapCase{"led@2x.bmp", 8, 8},
+                                           BitmapCase{"lcd_sending@2x.bmp", 246, 48},
+                                           BitmapCase{"lcd_burning@2x.bmp", 246, 48},
+                                           BitmapCase{"lcd_done@2x.bmp", 246, 48},
+                                           BitmapCase{"lcd_idle@2x.bmp", 246, 48}));
 
 TEST(CommittedIcon, HoldsA32And16PixelImageOf16ColoursWithAMask)
 {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -181,5 +182,39 @@ TEST_P(StatusImage, ShowsDarkCharactersOnAGreenBacklight)
 INSTANTIATE_TEST_SUITE_P(Resources, StatusImage,
                          ::testing::Values(LcdCase{"lcd_sending.bmp", false}, LcdCase{"lcd_burning.bmp", false},
                                            LcdCase{"lcd_done.bmp", false}, LcdCase{"lcd_idle.bmp", true}));
+
+// The larger drawing of each picture is the same picture, drawn anew: its 2 x 2 blocks average to
+// about the smaller one's pixels, and most of them are not four copies of one colour, as an
+// enlarged picture's would be.
+class LargerDrawing : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LargerDrawing, IsThePictureDrawnAtTwiceTheSizeNotEnlarged)
+{
+    const std::string name = GetParam();
+    const BmpFile small = Load((name + ".bmp").c_str());
+    const BmpFile large = Load((name + "@2x.bmp").c_str());
+    ASSERT_EQ(large.width, 2 * small.width);
+    ASSERT_EQ(large.height, 2 * small.height);
+
+    long difference = 0;
+    int uniformBlocks = 0;
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x) {
+            const Pixel block[] = {large.At(2 * x, 2 * y), large.At(2 * x + 1, 2 * y), large.At(2 * x, 2 * y + 1),
+                                   large.At(2 * x + 1, 2 * y + 1)};
+            uniformBlocks += std::all_of(std::begin(block), std::end(block), [&](const Pixel& p) { return p == block[0]; });
+            int green = 0;
+            for (const Pixel& p : block)
+                green += p.g;
+            difference += std::abs(green / 4 - small.At(x, y).g);
+        }
+    const long pixels = static_cast<long>(small.width) * small.height;
+    EXPECT_LT(difference / pixels, 12) << "a different picture";
+    EXPECT_LT(uniformBlocks, pixels / 2) << "an enlarged picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, LargerDrawing,
+                         ::testing::Values("panel", "boost_up", "boost_down", "edit_up", "edit_down", "led", "lcd_sending",
+                                           "lcd_burning", "lcd_done", "lcd_idle"));
 
 } // namespace

@@ -16,7 +16,7 @@ TEST(WindowsResources, EveryStringLoadsAsTheTableHasIt)
         EXPECT_EQ(module_resources::String(entry.id), std::string(entry.text)) << entry.id;
 }
 
-TEST(WindowsResources, EveryBitmapHasTheTablesPixelSizeAndTheIconIsThere)
+TEST(WindowsResources, EveryBitmapAndItsLargerDrawingHaveTheTablesPixelSizeAndTheIconIsThere)
 {
     ASSERT_FALSE(BITMAP_TABLE.empty());
     for (const framework::BitmapResource& entry : BITMAP_TABLE) {
@@ -24,6 +24,10 @@ TEST(WindowsResources, EveryBitmapHasTheTablesPixelSizeAndTheIconIsThere)
         ASSERT_TRUE(size) << entry.id;
         EXPECT_EQ(size->width, entry.width) << entry.id;
         EXPECT_EQ(size->height, entry.height) << entry.id;
+        const auto largeSize = module_resources::Bitmap(entry.largeId);
+        ASSERT_TRUE(largeSize) << entry.largeId;
+        EXPECT_EQ(largeSize->width, 2 * entry.width) << entry.largeId;
+        EXPECT_EQ(largeSize->height, 2 * entry.height) << entry.largeId;
     }
     for (const framework::IconResource& entry : ICON_TABLE)
         EXPECT_TRUE(module_resources::HasIconGroup(entry.id)) << entry.id;

@@ -61,9 +61,9 @@ QImage ScreenOf(QWidget* window)
     return static_cast<QImage*>(store->paintDevice())->convertToFormat(QImage::Format_RGB32);
 }
 
-QImage BitmapImage(UINT id)
+QImage BitmapImage(UINT id, qreal scale)
 {
-    return framework::qt::QtBackend::Installed()->Images().Bitmap(id).toImage().convertToFormat(QImage::Format_RGB32);
+    return framework::qt::QtBackend::Installed()->Images().Bitmap(id, scale).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 QRect RectOf(const RECT& rect) { return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top}; }

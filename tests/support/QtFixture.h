@@ -36,8 +36,8 @@ bool WaitUntil(const std::function<bool()>& done);
 
 // What the window shows: its backing store's pixels, in client coordinates.
 QImage ScreenOf(QWidget* window);
-// A bitmap resource's pixels, as the screen holds them.
-QImage BitmapImage(UINT id);
+// A bitmap resource's pixels, as the screen holds them at `scale` device pixels to a logical one.
+QImage BitmapImage(UINT id, qreal scale = 1.0);
 
 QRect RectOf(const RECT& rect);
 // The Qt window of a top-level window, once it has one.

@@ -5,8 +5,9 @@
 # idle window, the running upload and the box are left in the artifact folder. The kernel test's
 # Wine mode runs the real program the same way, against the Pelmark that its guest's kernel
 # presents, and names the real program's title and, for a build that carries the test image, the
-# box of its refusal.
-#   DemoInWine.sh RUN_WINE WINE_PREFIX DEMO_EXE PROBE_EXE ARTIFACT_DIR [TITLE [BOX_TEXT]]
+# box of its refusal. With LOG_PIXELS set (144 for a desktop at 150 %), the prefix's desktop is set
+# to those dots per inch first, and the window must open scaled to them, not refuse the display.
+#   [LOG_PIXELS=DPI] DemoInWine.sh RUN_WINE WINE_PREFIX DEMO_EXE PROBE_EXE ARTIFACT_DIR [TITLE [BOX_TEXT]]
 set -euo pipefail
 
 run_wine=$1
@@ -23,13 +24,21 @@ readonly RUN_LIMIT_S=120
 readonly END_LIMIT_S=20
 readonly TITLE=${6:-"Pelmark Update - Software Version 1.05 - demo with a simulated Pelmark"}
 readonly BOX_TITLE="OstrelUploadUtil"
-readonly CLIENT_SIZE="800 431"
 readonly BOX_TEXT=${7:-"Main update complete...."}
-# The Start switch's centre, in client pixels (its rectangle: 659..714, 214..269).
-readonly START_X=686 START_Y=241
+readonly DPI=${LOG_PIXELS:-96}
+# A length in the window's 96-dpi units in the display's pixels, rounded as Windows' MulDiv does.
+scaled() { echo $((($1 * DPI + 48) / 96)); }
+readonly CLIENT_SIZE="$(scaled 800) $(scaled 431)"
+# The Start switch's centre, in client pixels (its rectangle: 659..714, 214..269 at 96 dpi).
+readonly START_X=$(scaled 686) START_Y=$(scaled 241)
 
 source "$(dirname "$0")/StartXvfb.sh"
-start_xvfb 141 190 "$artifacts/xvfb.log"
+start_xvfb "$artifacts/xvfb.log"
+
+if [ -n "${LOG_PIXELS:-}" ]; then
+  "$run_wine" "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$LOG_PIXELS" /f >/dev/null 2>&1
+  WINEPREFIX=$(realpath -m "$prefix") /usr/lib/wine/wineserver64 -w
+fi
 
 # Windows programs end their lines with CR LF.
 probe() { "$run_wine" "$prefix" "$probe" "$@" 2>>"$artifacts/probe.log" | tr -d '\r'; }

@@ -19,7 +19,7 @@ readonly TITLE="Pelmark Update - Software Version 1.05 - demo with a simulated P
 readonly BOX_TITLE="^OstrelUploadUtil$"
 
 source "$(dirname "$0")/StartXvfb.sh"
-start_xvfb 90 140 "$artifacts/xvfb.log"
+start_xvfb "$artifacts/xvfb.log"
 
 QT_QPA_PLATFORM=xcb "$demo" >"$artifacts/demo.log" 2>&1 &
 demo_pid=$!

@@ -271,6 +271,7 @@ TEST_F(UploadDlgTest, MinimisedWindowPaintsItsIconInTheMiddle)
     });
 }
 
+// A backend that does not scale its windows for the display gives its real dots per inch.
 TEST_F(UploadDlgTest, DisplayNotAt96DpiIsToldAndClosesTheWindow)
 {
     m_backend.SetScreenDpi(120);
@@ -278,4 +279,12 @@ TEST_F(UploadDlgTest, DisplayNotAt96DpiIsToldAndClosesTheWindow)
     EXPECT_EQ(Run([&scriptRan](ScriptedUploadDlg&) { scriptRan = true; }), IDCANCEL);
     EXPECT_EQ(m_world.Boxes(), std::vector<std::string>{DPI_REFUSAL_TEXT});
     EXPECT_FALSE(scriptRan) << "the window closed before its loop ran";
+    EXPECT_TRUE(m_dialog.RefusedTheDisplay()) << "so that the program ends with a failure";
+}
+
+TEST_F(UploadDlgTest, DisplayAt96DpiIsNotRefused)
+{
+    EXPECT_EQ(Run([](ScriptedUploadDlg& d) { PressKey(d, VK_ESCAPE); }), IDCANCEL);
+    EXPECT_TRUE(m_world.Boxes().empty());
+    EXPECT_FALSE(m_dialog.RefusedTheDisplay());
 }

@@ -38,24 +38,27 @@ bool WriteArtwork(const std::filesystem::path& folder)
     std::filesystem::create_directories(icons, error);
 
     const FrontPanel panel;
-    const Image8 picture = panel.Render({0, 0, PANEL_WIDTH, PANEL_HEIGHT}, {});
     const PixelRect firstLed{LED_ROW_FIRST_X, LED_ROW_Y, LED_SIZE, LED_SIZE};
-
-    const std::pair<const char*, Image8> pictures[] = {
-        {"panel.bmp", picture},
-        {"edit_up.bmp", picture.Crop(EDIT_SWITCH_RECT)},
-        {"edit_down.bmp", panel.Render(EDIT_SWITCH_RECT, {EDIT_SWITCH, false})},
-        {"boost_up.bmp", picture.Crop(BOOST_SWITCH_RECT)},
-        {"boost_down.bmp", panel.Render(BOOST_SWITCH_RECT, {BOOST_SWITCH, false})},
-        {"led.bmp", panel.Render(firstLed, {NO_SWITCH, true})},
-        {"lcd_sending.bmp", RenderLcd("SW Update", "")},
-        {"lcd_burning.bmp", RenderLcd("Burning Flash", "")},
-        {"lcd_done.bmp", RenderLcd("Done", "")},
-        {"lcd_idle.bmp", RenderLcd("Boost: Update SW", "Edit : Exit")},
-    };
     bool ok = true;
-    for (const auto& [name, image] : pictures)
-        ok = WriteFile(bitmaps / name, EncodeBmp(image)) && ok;
+    for (int scale : ART_SCALES) {
+        const Image8 picture = panel.Render({0, 0, PANEL_WIDTH, PANEL_HEIGHT}, {}, scale);
+        const std::pair<const char*, Image8> pictures[] = {
+            {"panel", picture},
+            {"edit_up", picture.Crop(Scaled(EDIT_SWITCH_RECT, scale))},
+            {"edit_down", panel.Render(EDIT_SWITCH_RECT, {EDIT_SWITCH, false}, scale)},
+            {"boost_up", picture.Crop(Scaled(BOOST_SWITCH_RECT, scale))},
+            {"boost_down", panel.Render(BOOST_SWITCH_RECT, {BOOST_SWITCH, false}, scale)},
+            {"led", panel.Render(firstLed, {NO_SWITCH, true}, scale)},
+            {"lcd_sending", RenderLcd("SW Update", "", scale)},
+            {"lcd_burning", RenderLcd("Burning Flash", "", scale)},
+            {"lcd_done", RenderLcd("Done", "", scale)},
+            {"lcd_idle", RenderLcd("Boost: Update SW", "Edit : Exit", scale)},
+        };
+        // As Qt names the larger drawings of an image: panel.bmp, panel@2x.bmp.
+        const std::string suffix = scale == 1 ? ".bmp" : "@" + std::to_string(scale) + "x.bmp";
+        for (const auto& [name, image] : pictures)
+            ok = WriteFile(bitmaps / (name + suffix), EncodeBmp(image)) && ok;
+    }
 
     // The icon file's images are drawn at sizes the desktop gets too: each size is drawn once.
     std::map<int, ImageRgba8> iconDrawings;

@@ -1,7 +1,9 @@
 #include "BrushedMetal.h"
 
 #include "SeededRandom.h"
+#include "Shading.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace artwork {
@@ -64,7 +66,7 @@ void Normalise(Field& field)
 
 } // namespace
 
-BrushedMetal::BrushedMetal(int width, int height, std::uint64_t seed) : m_width(width)
+BrushedMetal::BrushedMetal(int width, int height, std::uint64_t seed) : m_width(width), m_height(height)
 {
     SeededRandom random(seed);
     Field longStreaks = BlurRows(Noise(width, height, random), width, height, LONG_STREAK_RADIUS);
@@ -84,6 +86,19 @@ BrushedMetal::BrushedMetal(int width, int height, std::uint64_t seed) : m_width(
         }
     }
     Normalise(m_grain);
+}
+
+double BrushedMetal::SmoothGrain(double x, double y) const
+{
+    const double left = std::clamp(x - 0.5, 0.0, m_width - 1.0);
+    const double top = std::clamp(y - 0.5, 0.0, m_height - 1.0);
+    const int x0 = static_cast<int>(left);
+    const int y0 = static_cast<int>(top);
+    const int x1 = std::min(x0 + 1, m_width - 1);
+    const int y1 = std::min(y0 + 1, m_height - 1);
+    const double fx = left - x0;
+    const double fy = top - y0;
+    return Mix(Mix(Grain(x0, y0), Grain(x1, y0), fx), Mix(Grain(x0, y1), Grain(x1, y1), fx), fy);
 }
 
 } // namespace artwork

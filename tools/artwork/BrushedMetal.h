@@ -13,9 +13,12 @@ public:
 
     // About -3 to 3, with a spread of 1; constant over a pixel.
     double Grain(int x, int y) const { return m_grain[static_cast<std::size_t>(y * m_width + x)]; }
+    // Blended between the pixels' centres, for a picture drawn larger than the grain's own pixels.
+    double SmoothGrain(double x, double y) const;
 
 private:
     int m_width;
+    int m_height;
     std::vector<double> m_grain;
 };
 

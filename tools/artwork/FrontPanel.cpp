@@ -184,7 +184,7 @@ FrontPanel::FrontPanel()
     m_stripLegends.emplace_back("PM-18", BADGE_CENTRE.x, BADGE_BASELINE, BADGE_STYLE, TextAlign::Centre);
 }
 
-Image8 FrontPanel::Render(PixelRect rect, PanelLights lights) const
+Image8 FrontPanel::Render(PixelRect rect, PanelLights lights, int scale) const
 {
     std::vector<Footswitch> switches;
     for (std::size_t i = 0; i < m_switchCentres.size(); ++i)
@@ -204,13 +204,13 @@ Image8 FrontPanel::Render(PixelRect rect, PanelLights lights) const
                 row.labels.push_back(&label);
     }
     return artwork::Render(rect, [&](double x, double y) {
-        return Shade(x, y, rows[static_cast<std::size_t>(static_cast<int>(y) - rect.y)], lights.ledLit);
-    });
+        return Shade(x, y, rows[static_cast<std::size_t>(static_cast<int>(y) - rect.y)], lights.ledLit, scale);
+    }, scale);
 }
 
-LinearRgb FrontPanel::Shade(double x, double y, const RowParts& parts, bool ledLit) const
+LinearRgb FrontPanel::Shade(double x, double y, const RowParts& parts, bool ledLit, int scale) const
 {
-    LinearRgb colour = Metal(x, y);
+    LinearRgb colour = Metal(x, y, scale);
     for (const StrokeText* label : parts.labels)
         colour = Over(colour, {LABEL_INK, LABEL_INK_OPACITY * label->Coverage(x, y)});
     colour = DisplayStrip(x, y, colour, ledLit);
@@ -224,14 +224,16 @@ LinearRgb FrontPanel::Shade(double x, double y, const RowParts& parts, bool ledL
     return colour;
 }
 
-LinearRgb FrontPanel::Metal(double x, double y) const
+LinearRgb FrontPanel::Metal(double x, double y, int scale) const
 {
     const double across = x / PANEL_WIDTH - 0.5;
     const double down = y / PANEL_HEIGHT - 0.5;
     const double sheen = SHEEN_LEVEL * Bump((x - SHEEN_X - SHEEN_LEAN * y) / SHEEN_HALF_WIDTH);
     double level = 1.0 - LIGHT_FALL_ACROSS * across - LIGHT_FALL_DOWN * down + sheen;
     level *= 1.0 - VIGNETTE * (across * across + down * down) * 2.0;
-    const double grain = m_metal.Grain(static_cast<int>(x), static_cast<int>(y));
+    // The grain has the picture's own pixels: a larger drawing blends it rather than repeat each
+    // grain pixel in a block.
+    const double grain = scale == 1 ? m_metal.Grain(static_cast<int>(x), static_cast<int>(y)) : m_metal.SmoothGrain(x, y);
     level *= 1.0 + GRAIN_CONTRAST * (1.0 + SHEEN_GRAIN * sheen) * grain;
 
     const double fromTop = y;

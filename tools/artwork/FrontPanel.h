@@ -27,8 +27,9 @@ class FrontPanel {
 public:
     FrontPanel();
 
-    // Renders `rect` of the panel: the whole picture, or the part a switch or dot image shows.
-    Image8 Render(PixelRect rect, PanelLights lights) const;
+    // Renders `rect` of the panel at `scale`: the whole picture, or the part a switch or dot
+    // image shows.
+    Image8 Render(PixelRect rect, PanelLights lights, int scale) const;
 
 private:
     // The switches and labels that reach into one row of pixels: all a sample there need look at.
@@ -37,8 +38,8 @@ private:
         std::vector<const StrokeText*> labels;
     };
 
-    LinearRgb Shade(double x, double y, const RowParts& parts, bool ledLit) const;
-    LinearRgb Metal(double x, double y) const;
+    LinearRgb Shade(double x, double y, const RowParts& parts, bool ledLit, int scale) const;
+    LinearRgb Metal(double x, double y, int scale) const;
     LinearRgb DisplayStrip(double x, double y, LinearRgb below, bool ledLit) const;
     LinearRgb StripFace(double x, double y, double edgeDistance) const;
     LinearRgb Screws(double x, double y, LinearRgb below) const;

@@ -10,6 +10,16 @@ struct PixelRect {
     int height = 0;
 };
 
+// The same place in a picture drawn at `scale` pixels to a picture pixel.
+constexpr PixelRect Scaled(PixelRect rect, int scale)
+{
+    return {rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale};
+}
+
+// The window's art is drawn for displays at 100 % and 200 %; the scales between get the larger
+// drawing reduced smoothly.
+constexpr int ART_SCALES[] = {1, 2};
+
 constexpr int PANEL_WIDTH = 800;
 constexpr int PANEL_HEIGHT = 429;
 

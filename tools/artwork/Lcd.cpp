@@ -68,7 +68,7 @@ bool DarkDotAt(double x, double y, const std::array<std::string_view, 2>& lines)
 
 } // namespace
 
-Image8 RenderLcd(std::string_view firstLine, std::string_view secondLine)
+Image8 RenderLcd(std::string_view firstLine, std::string_view secondLine, int scale)
 {
     const std::array<std::string_view, 2> lines = {firstLine, secondLine};
     const PixelRect& window = DISPLAY_WINDOW_RECT;
@@ -96,7 +96,7 @@ Image8 RenderLcd(std::string_view firstLine, std::string_view secondLine)
         colour = colour * (1.0 - SHADE_DEPTH * Clamp01(shade));
         // A faint reflection of the room in the cover glass, across the upper part.
         return colour + Grey(GLASS_SHEEN * Bump((y + 0.25 * x - 8.0) / 12.0));
-    });
+    }, scale);
 }
 
 } // namespace artwork

@@ -8,6 +8,6 @@
 
 namespace artwork {
 
-Image8 RenderLcd(std::string_view firstLine, std::string_view secondLine);
+Image8 RenderLcd(std::string_view firstLine, std::string_view secondLine, int scale);
 
 } // namespace artwork

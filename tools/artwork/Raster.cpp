@@ -25,16 +25,17 @@ std::uint8_t Encode(double linear)
     return static_cast<std::uint8_t>(std::sqrt(Clamp01(linear)) * DISPLAY_MAX + 0.5);
 }
 
-Image8 Render(PixelRect rect, const Shader& shade)
+Image8 Render(PixelRect rect, const Shader& shade, int scale)
 {
-    Image8 image{rect.width, rect.height, {}};
-    image.pixels.reserve(static_cast<std::size_t>(rect.width * rect.height));
-    for (int py = rect.y; py < rect.y + rect.height; ++py) {
-        for (int px = rect.x; px < rect.x + rect.width; ++px) {
+    const PixelRect pixels = Scaled(rect, scale);
+    Image8 image{pixels.width, pixels.height, {}};
+    image.pixels.reserve(static_cast<std::size_t>(pixels.width * pixels.height));
+    for (int py = pixels.y; py < pixels.y + pixels.height; ++py) {
+        for (int px = pixels.x; px < pixels.x + pixels.width; ++px) {
             LinearRgb sum;
             for (int sy = 0; sy < SAMPLES_PER_AXIS; ++sy)
                 for (int sx = 0; sx < SAMPLES_PER_AXIS; ++sx) {
-                    const LinearRgb c = shade(px + SampleOffset(sx), py + SampleOffset(sy));
+                    const LinearRgb c = shade((px + SampleOffset(sx)) / scale, (py + SampleOffset(sy)) / scale);
                     // Clipped per sample, as film clips a highlight before the lens blurs it.
                     sum = sum + LinearRgb{Clamp01(c.r), Clamp01(c.g), Clamp01(c.b)};
                 }

@@ -50,8 +50,9 @@ using Shader = std::function<LinearRgb(double x, double y)>;
 // The same for a drawing on a transparent ground.
 using LayerShader = std::function<Layer(double x, double y)>;
 
-// Renders `rect` of a picture, averaging a regular grid of samples in each pixel.
-Image8 Render(PixelRect rect, const Shader& shade);
+// Renders `rect` of a picture at `scale` image pixels to a picture pixel, averaging a regular grid
+// of samples in each image pixel: the larger scales are drawn anew, not enlarged.
+Image8 Render(PixelRect rect, const Shader& shade, int scale);
 ImageRgba8 RenderLayer(int width, int height, const LayerShader& shade);
 
 } // namespace artwork

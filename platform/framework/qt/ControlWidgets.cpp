@@ -34,7 +34,7 @@ StaticWidget::StaticWidget(HWND window, QWidget* parent) : PeerWidget(window, pa
         m_picture = type == SS_BITMAP || type == SS_ICON;
     }
     // A bitmap covers the whole control, so nothing below it need be painted.
-    m_opaque = type == SS_BITMAP && !QtBackend::Installed()->Images().Bitmap(window->image).isNull();
+    m_opaque = type == SS_BITMAP && !QtBackend::Installed()->Images().Bitmap(window->image, devicePixelRatioF()).isNull();
     setAttribute(Qt::WA_OpaquePaintEvent, m_opaque);
 }
 
@@ -70,7 +70,7 @@ void StaticWidget::paintEvent(QPaintEvent*)
     QtImages& images = QtBackend::Installed()->Images();
     switch (m_window->style & SS_TYPEMASK) {
     case SS_BITMAP:
-        painter.drawPixmap(0, 0, images.Bitmap(m_window->image));
+        painter.drawPixmap(0, 0, images.Bitmap(m_window->image, devicePixelRatioF()));
         break;
     case SS_ICON:
         painter.drawPixmap(0, 0, images.Icon(::LoadIcon(nullptr, MAKEINTRESOURCE(m_window->image))).pixmap(size()));
@@ -90,7 +90,7 @@ void ButtonWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if ((m_window->style & BS_TYPEMASK) == BS_OWNERDRAW) {
-        painter.drawPixmap(0, 0, QtBackend::Installed()->Images().Bitmap(CurrentButtonImage(m_window)));
+        painter.drawPixmap(0, 0, QtBackend::Installed()->Images().Bitmap(CurrentButtonImage(m_window), devicePixelRatioF()));
         if (ShowsFocusRing(m_window)) {
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(QPen(palette().color(QPalette::Highlight), FOCUS_RING_WIDTH));

@@ -140,8 +140,10 @@ int QtBackend::ScreenDpi(HWND window, int index)
 {
     const QWidget* widget = WidgetOf(window);
     const QScreen* screen = widget ? widget->screen() : QGuiApplication::primaryScreen();
+    // Qt scales the window for the display by its device pixel ratio, so the window's own units
+    // stay at the screen's logical dots per inch whatever the display's scale.
     const qreal dpi = index == LOGPIXELSX ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
-    return qRound(dpi * screen->devicePixelRatio());
+    return qRound(dpi);
 }
 
 RECT QtBackend::ScreenWorkArea()

@@ -11,6 +11,9 @@ namespace framework::qt {
 
 namespace {
 
+// The larger drawing's size, in pixels to a pixel of the ordinary one.
+constexpr qreal LARGE_ART_SCALE = 2.0;
+
 QString EmbeddedFile(LPCTSTR file) { return QString::fromUtf8(QT_RESOURCE_PREFIX) + QString::fromUtf8(file); }
 
 // Hands each image the file holds to `take`. Read only as the format its name says: left to guess,
@@ -31,12 +34,24 @@ void ReadImages(LPCTSTR file, Take take)
 
 }  // namespace
 
-const QPixmap& QtImages::Bitmap(UINT id)
+// The art is drawn for 100 % and 200 %. Any other scale gets the larger drawing resized smoothly
+// to the scale's own pixels, never a smaller drawing enlarged by the display's pixel doubling.
+const QPixmap& QtImages::Bitmap(UINT id, qreal scale)
 {
-    auto [entry, added] = m_bitmaps.try_emplace(id);
+    const qreal drawnScale = scale > 1.0 ? LARGE_ART_SCALE : 1.0;
+    auto [entry, added] = m_bitmaps.try_emplace({id, drawnScale == 1.0 ? 1.0 : scale});
     if (added) {
-        if (const BitmapResource* bitmap = FindBitmap(id))
-            ReadImages(bitmap->file, [&pixmap = entry->second](QPixmap image) { pixmap = std::move(image); });
+        if (const BitmapResource* bitmap = FindBitmap(id)) {
+            QPixmap& pixmap = entry->second;
+            ReadImages(drawnScale == 1.0 ? bitmap->file : bitmap->largeFile,
+                       [&pixmap](QPixmap image) { pixmap = std::move(image); });
+            if (drawnScale != 1.0 && !pixmap.isNull()) {
+                if (scale != drawnScale)
+                    pixmap = pixmap.scaled(qRound(bitmap->width * scale), qRound(bitmap->height * scale),
+                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                pixmap.setDevicePixelRatio(scale);
+            }
+        }
     }
     return entry->second;
 }

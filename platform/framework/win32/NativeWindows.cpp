@@ -29,6 +29,8 @@ struct Attached {
     Record record;
     WNDPROC previous;  // a control's own class procedure; nullptr for a dialog
     bool tracksLeave = false;
+    Bitmap image{0, 0};  // a bitmap static's, drawn again for each scale it is shown at
+    int dpi = 0;         // a dialog's scale, as the system last told it
 };
 
 struct ToolTipTimer {
@@ -42,10 +44,44 @@ std::atomic<bool> g_wakePending{false};
 std::map<HWND, Attached> g_attached;               // GUI thread only
 std::map<UINT_PTR, ToolTipTimer> g_toolTipTimers;  // GUI thread only
 std::map<HWND, int> g_systemItems;                 // the system's own items of each system menu
+std::map<std::pair<unsigned, int>, HBITMAP> g_scaledArt;  // bitmaps resized for a dpi, by id and dpi
 
 HWND Native(Window window) { return static_cast<HWND>(window); }
 
 HINSTANCE Module() { return GetModuleHandleA(nullptr); }
+
+int ToPixels(int units, int dpi) { return MulDiv(units, dpi, USER_DEFAULT_SCREEN_DPI); }
+int ToUnits(int pixels, int dpi) { return MulDiv(pixels, USER_DEFAULT_SCREEN_DPI, dpi); }
+Point ToUnits(POINT point, int dpi) { return {ToUnits(point.x, dpi), ToUnits(point.y, dpi)}; }
+RECT ToPixels(Rect rect, int dpi)
+{
+    return {ToPixels(rect.left, dpi), ToPixels(rect.top, dpi), ToPixels(rect.right, dpi), ToPixels(rect.bottom, dpi)};
+}
+Rect ToUnits(RECT rect, int dpi)
+{
+    return {ToUnits(rect.left, dpi), ToUnits(rect.top, dpi), ToUnits(rect.right, dpi), ToUnits(rect.bottom, dpi)};
+}
+
+// A top-level window's client area: its corner and its size scaled apart, so that its size is the
+// same wherever it is on the screen.
+RECT AreaToPixels(Rect area, int dpi)
+{
+    const int left = ToPixels(area.left, dpi);
+    const int top = ToPixels(area.top, dpi);
+    return {left, top, left + ToPixels(area.right - area.left, dpi), top + ToPixels(area.bottom - area.top, dpi)};
+}
+Rect AreaToUnits(RECT area, int dpi)
+{
+    const int left = ToUnits(area.left, dpi);
+    const int top = ToUnits(area.top, dpi);
+    return {left, top, left + ToUnits(area.right - area.left, dpi), top + ToUnits(area.bottom - area.top, dpi)};
+}
+
+// A mouse message's point, packed in its lParam, in the window's units.
+LPARAM ToUnits(LPARAM lParam, int dpi)
+{
+    return MAKELPARAM(static_cast<WORD>(ToUnits(GET_X_LPARAM(lParam), dpi)), static_cast<WORD>(ToUnits(GET_Y_LPARAM(lParam), dpi)));
+}
 
 Attached* Find(HWND window)
 {
@@ -53,18 +89,29 @@ Attached* Find(HWND window)
     return found == g_attached.end() || !found->second.record ? nullptr : &found->second;
 }
 
+// The scale of a window's pixels: its dialog's, else the dots per inch of its display, or the
+// system's without a window.
+int DpiOf(HWND window)
+{
+    HWND topLevel = window ? GetAncestor(window, GA_ROOT) : nullptr;
+    if (const Attached* dialog = topLevel ? Find(topLevel) : nullptr; dialog && dialog->dpi)
+        return dialog->dpi;
+    const UINT dpi = topLevel ? GetDpiForWindow(topLevel) : 0;
+    return static_cast<int>(dpi ? dpi : GetDpiForSystem());
+}
+
 Point ScreenPoint(HWND window, LPARAM lParam)
 {
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ClientToScreen(window, &point);
-    return {point.x, point.y};
+    return ToUnits(point, DpiOf(window));
 }
 
-Point PointerPoint()
+Point PointerPoint(HWND window)
 {
     POINT point{};
     GetCursorPos(&point);
-    return {point.x, point.y};
+    return ToUnits(point, DpiOf(window));
 }
 
 bool IsForwardedKey(WPARAM key) { return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE; }
@@ -73,37 +120,39 @@ bool IsForwardedKey(WPARAM key) { return key == VK_TAB || key == VK_RETURN || ke
 // released goes on too: the system makes the context menu of it.
 bool HandleInput(HWND window, Attached& attached, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const int dpi = DpiOf(window);
     switch (message) {
     case WM_MOUSEMOVE:
         if (!attached.tracksLeave) {
             TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
             attached.tracksLeave = TrackMouseEvent(&track) != FALSE;
         }
-        g_events->Input(attached.record, WM_MOUSEMOVE, wParam, lParam, ScreenPoint(window, lParam));
+        g_events->Input(attached.record, WM_MOUSEMOVE, wParam, ToUnits(lParam, dpi), ScreenPoint(window, lParam));
         return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         SetCapture(window);
-        g_events->Input(attached.record, WM_LBUTTONDOWN, wParam, lParam, ScreenPoint(window, lParam));
+        g_events->Input(attached.record, WM_LBUTTONDOWN, wParam, ToUnits(lParam, dpi), ScreenPoint(window, lParam));
         return true;
     case WM_LBUTTONUP:
         if (GetCapture() == window)
             ReleaseCapture();
-        g_events->Input(attached.record, WM_LBUTTONUP, wParam, lParam, ScreenPoint(window, lParam));
+        g_events->Input(attached.record, WM_LBUTTONUP, wParam, ToUnits(lParam, dpi), ScreenPoint(window, lParam));
         return true;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
-        g_events->Input(attached.record, WM_RBUTTONDOWN, wParam, lParam, ScreenPoint(window, lParam));
+        g_events->Input(attached.record, WM_RBUTTONDOWN, wParam, ToUnits(lParam, dpi), ScreenPoint(window, lParam));
         return true;
     case WM_RBUTTONUP:
-        g_events->Input(attached.record, WM_RBUTTONUP, wParam, lParam, ScreenPoint(window, lParam));
+        g_events->Input(attached.record, WM_RBUTTONUP, wParam, ToUnits(lParam, dpi), ScreenPoint(window, lParam));
         return false;
     case WM_MOUSELEAVE:
         attached.tracksLeave = false;
-        g_events->Input(attached.record, WM_MOUSELEAVE, 0, 0, PointerPoint());
+        g_events->Input(attached.record, WM_MOUSELEAVE, 0, 0, PointerPoint(window));
         return true;
     case WM_CONTEXTMENU:
-        g_events->Input(attached.record, WM_CONTEXTMENU, 0, lParam, PointerPoint());
+        // From the keyboard (-1, -1) the point is no point on the screen.
+        g_events->Input(attached.record, WM_CONTEXTMENU, 0, lParam == -1 ? lParam : ToUnits(lParam, dpi), PointerPoint(window));
         return true;
     case WM_KEYDOWN:
     case WM_KEYUP:
@@ -111,7 +160,7 @@ bool HandleInput(HWND window, Attached& attached, UINT message, WPARAM wParam, L
             return false;
         if (message == WM_KEYDOWN || (lParam & KEY_WAS_DOWN)) {
             g_events->ShiftKey(GetKeyState(VK_SHIFT) < 0);
-            g_events->Input(attached.record, message, wParam, 0, PointerPoint());
+            g_events->Input(attached.record, message, wParam, 0, PointerPoint(window));
         }
         return true;
     case WM_CHAR:
@@ -129,9 +178,12 @@ void ReportPlacement(HWND window, Record record)
     ClientToScreen(window, &origin);
     RECT outer{};
     GetWindowRect(window, &outer);
-    const Rect onScreen{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
-    g_events->Placed(record, onScreen,
-                     {onScreen.left - outer.left, onScreen.top - outer.top, outer.right - onScreen.right, outer.bottom - onScreen.bottom});
+    const int dpi = DpiOf(window);
+    const RECT onScreen{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    g_events->Placed(record, AreaToUnits(onScreen, dpi),
+                     ToUnits(RECT{onScreen.left - outer.left, onScreen.top - outer.top, outer.right - onScreen.right,
+                                  outer.bottom - onScreen.bottom},
+                             dpi));
 }
 
 HBITMAP BitmapResource(unsigned id)
@@ -139,13 +191,64 @@ HBITMAP BitmapResource(unsigned id)
     return static_cast<HBITMAP>(LoadImageA(Module(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_SHARED));
 }
 
-void Blit(HDC dc, int x, int y, HBITMAP bitmap)
+SIZE BitmapSize(HBITMAP bitmap)
 {
     BITMAP info{};
     GetObjectA(bitmap, sizeof info, &info);
+    return {info.bmWidth, info.bmHeight};
+}
+
+// The art is drawn for 96 and 192 dpi. Any other scale gets the larger drawing resized smoothly to
+// the scale's own pixels, never the smaller one enlarged.
+HBITMAP BitmapFor(Bitmap image, int dpi)
+{
+    if (dpi <= USER_DEFAULT_SCREEN_DPI || !image.largeId)
+        return BitmapResource(image.id);
+    HBITMAP large = BitmapResource(image.largeId);
+    if (dpi == 2 * USER_DEFAULT_SCREEN_DPI || !large)
+        return large;
+    HBITMAP& scaled = g_scaledArt[{image.id, dpi}];
+    if (scaled)
+        return scaled;
+    const SIZE largeSize = BitmapSize(large);
+    const int width = MulDiv(largeSize.cx, dpi, 2 * USER_DEFAULT_SCREEN_DPI);
+    const int height = MulDiv(largeSize.cy, dpi, 2 * USER_DEFAULT_SCREEN_DPI);
+    HDC screen = GetDC(nullptr);
+    HDC from = CreateCompatibleDC(screen);
+    HDC to = CreateCompatibleDC(screen);
+    scaled = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ previousFrom = SelectObject(from, large);
+    const HGDIOBJ previousTo = SelectObject(to, scaled);
+    SetStretchBltMode(to, HALFTONE);
+    SetBrushOrgEx(to, 0, 0, nullptr);
+    StretchBlt(to, 0, 0, width, height, from, 0, 0, largeSize.cx, largeSize.cy, SRCCOPY);
+    SelectObject(from, previousFrom);
+    SelectObject(to, previousTo);
+    DeleteDC(from);
+    DeleteDC(to);
+    ReleaseDC(nullptr, screen);
+    return scaled;
+}
+
+void ShowBitmap(HWND control, Attached& attached, Bitmap image)
+{
+    attached.image = image;
+    SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(BitmapFor(image, DpiOf(control))));
+}
+
+bool IsBitmapStatic(HWND window, unsigned long style)
+{
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    return lstrcmpiA(name, WC_STATICA) == 0 && (style & SS_TYPEMASK) == SS_BITMAP;
+}
+
+void Blit(HDC dc, int x, int y, HBITMAP bitmap)
+{
+    const SIZE size = BitmapSize(bitmap);
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+    BitBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
     SelectObject(memory, previous);
     DeleteDC(memory);
 }
@@ -156,23 +259,52 @@ constexpr int FOCUS_RING_INSET = 3;
 void DrawButton(const DRAWITEMSTRUCT& item)
 {
     const Attached* attached = Find(item.hwndItem);
-    const Events::ButtonFace face = attached ? g_events->Face(attached->record) : Events::ButtonFace{0, false};
-    HBITMAP bitmap = face.image ? BitmapResource(face.image) : nullptr;
+    const Events::ButtonFace face = attached ? g_events->Face(attached->record) : Events::ButtonFace{{0, 0}, false};
+    const int dpi = DpiOf(item.hwndItem);
+    HBITMAP bitmap = face.image.id ? BitmapFor(face.image, dpi) : nullptr;
     if (bitmap)
         Blit(item.hDC, item.rcItem.left, item.rcItem.top, bitmap);
     else
         FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
     if (face.focusRing) {
         RECT ring = item.rcItem;
-        InflateRect(&ring, -FOCUS_RING_INSET, -FOCUS_RING_INSET);
+        const int inset = ToPixels(FOCUS_RING_INSET, dpi);
+        InflateRect(&ring, -inset, -inset);
         DrawFocusRect(item.hDC, &ring);
     }
+}
+
+// Moved to a display of another scale: the window goes where the system suggests, its client area
+// as large in the new pixels as it was in the window's units, each picture is drawn for the new
+// scale and the framework places the children again. The frame is measured once the window has
+// moved, as the system draws it at the new scale.
+void ScaleTo(HWND window, Attached& attached, int dpi, const RECT& suggested)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    const RECT wanted = AreaToPixels(AreaToUnits(client, DpiOf(window)), dpi);
+    attached.dpi = dpi;
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + wanted.right - client.right,
+                 outer.bottom - outer.top + wanted.bottom - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A bitmap static takes its new picture's size: the framework places it after.
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (Attached* control = Find(child); control && control->image.id)
+            ShowBitmap(child, *control, control->image);
+    }
+    g_events->ScaleChanged(attached.record);
+    InvalidateRect(window, nullptr, TRUE);
 }
 
 INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
         g_attached[window] = {reinterpret_cast<Record>(lParam), nullptr};
+        g_attached[window].dpi = static_cast<int>(GetDpiForWindow(window));
         return FALSE;  // the framework decides where the focus goes
     }
     Attached* attached = Find(window);
@@ -206,6 +338,9 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_WINDOWPOSCHANGED:
         ReportPlacement(window, attached->record);
         return FALSE;
+    case WM_DPICHANGED:
+        ScaleTo(window, *attached, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return TRUE;
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED || wParam == SIZE_RESTORED)
             g_events->Minimized(attached->record, wParam == SIZE_MINIMIZED);
@@ -276,7 +411,6 @@ void AddClipSiblings(HWND window)
 bool Start(Events& events)
 {
     g_events = &events;
-    SetProcessDPIAware();
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     WNDCLASSA wakeClass{};
@@ -293,7 +427,12 @@ void Stop()
     if (g_wakeWindow)
         DestroyWindow(g_wakeWindow);
     g_wakeWindow = nullptr;
+    // A wake still pending went with the window: the next session's first wake must post anew.
+    g_wakePending.store(false);
     g_toolTipTimers.clear();
+    for (const auto& [key, bitmap] : g_scaledArt)
+        DeleteObject(bitmap);
+    g_scaledArt.clear();
     UnregisterClassA(WAKE_CLASS, Module());
     g_events = nullptr;
 }
@@ -341,27 +480,28 @@ std::vector<Window> DialogControls(Window dialog)
 
 int ControlId(Window control) { return GetDlgCtrlID(Native(control)); }
 
-void AttachControl(Window control, Record record)
+void AttachControl(Window control, Bitmap image, Record record)
 {
     HWND window = Native(control);
     AddClipSiblings(window);
     const auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
-    g_attached[window] = {record, previous};
+    Attached& attached = g_attached[window] = {record, previous};
+    if (image.id && IsBitmapStatic(window, static_cast<unsigned long>(GetWindowLongPtrA(window, GWL_STYLE))))
+        ShowBitmap(window, attached, image);
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc));
 }
 
 Window CreateControl(ControlKind kind, unsigned long style, unsigned long exStyle, Rect rect, Window parent, int id,
-                     const std::string& text, unsigned image, Record record)
+                     const std::string& text, Bitmap image, Record record)
 {
     const char* windowClass = kind == ControlKind::Button ? WC_BUTTONA : kind == ControlKind::Progress ? PROGRESS_CLASSA : WC_STATICA;
-    HWND window = CreateWindowExA(exStyle, windowClass, text.c_str(), style, rect.left, rect.top, rect.right - rect.left,
-                                  rect.bottom - rect.top, Native(parent), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+    const RECT pixels = ToPixels(rect, DpiOf(Native(parent)));
+    HWND window = CreateWindowExA(exStyle, windowClass, text.c_str(), style, pixels.left, pixels.top, pixels.right - pixels.left,
+                                  pixels.bottom - pixels.top, Native(parent), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                   Module(), nullptr);
     if (!window)
         return nullptr;
-    if (kind == ControlKind::Static && (style & SS_TYPEMASK) == SS_BITMAP && image)
-        SendMessageA(window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(BitmapResource(image)));
-    AttachControl(window, record);
+    AttachControl(window, image, record);
     return window;
 }
 
@@ -377,7 +517,6 @@ Window CreateToolTip(Window owner)
     tool.hwnd = Native(owner);
     tool.lpszText = const_cast<char*>("");
     SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    SendMessageA(tip, TTM_SETMAXTIPWIDTH, 0, TOOLTIP_MAX_WIDTH);
     return tip;
 }
 
@@ -407,16 +546,18 @@ void SetIcons(Window window, unsigned bigIcon, unsigned smallIcon)
 void PlaceTopLevel(Window window, Rect client)
 {
     HWND native = Native(window);
-    RECT outer{client.left, client.top, client.right, client.bottom};
-    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(native, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrA(native, GWL_EXSTYLE)));
+    const int dpi = DpiOf(native);
+    RECT outer = AreaToPixels(client, dpi);
+    AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrA(native, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongPtrA(native, GWL_EXSTYLE)), static_cast<UINT>(dpi));
     SetWindowPos(native, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void PlaceChild(Window window, Rect rect)
 {
-    SetWindowPos(Native(window), nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+    const RECT pixels = ToPixels(rect, DpiOf(Native(window)));
+    SetWindowPos(Native(window), nullptr, pixels.left, pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -470,21 +611,23 @@ int ScreenDpi(bool horizontal)
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, horizontal ? LOGPIXELSX : LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    return dpi;
+    // In the windows' units: the screen's dots per inch against the scale the system draws at,
+    // which are the same at every scale it tells an aware program of.
+    return ToUnits(dpi, DpiOf(nullptr));
 }
 
 Rect WorkArea()
 {
     RECT area{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    return {area.left, area.top, area.right, area.bottom};
+    return ToUnits(area, DpiOf(nullptr));
 }
 
 Rect ClientRect(Window window)
 {
     RECT client{};
     GetClientRect(Native(window), &client);
-    return {client.left, client.top, client.right, client.bottom};
+    return ToUnits(client, DpiOf(Native(window)));
 }
 
 Rect RectInParent(Window window)
@@ -492,7 +635,7 @@ Rect RectInParent(Window window)
     RECT outer{};
     GetWindowRect(Native(window), &outer);
     MapWindowPoints(nullptr, GetParent(Native(window)), reinterpret_cast<POINT*>(&outer), 2);
-    return {outer.left, outer.top, outer.right, outer.bottom};
+    return ToUnits(outer, DpiOf(Native(window)));
 }
 
 void FillBackground(void* dc, Window window)
@@ -502,10 +645,12 @@ void FillBackground(void* dc, Window window)
     FillRect(static_cast<HDC>(dc), &client, GetSysColorBrush(COLOR_BTNFACE));
 }
 
-void DrawIconResource(void* dc, int x, int y, unsigned icon)
+void DrawIconResource(void* dc, Window window, int x, int y, unsigned icon)
 {
-    if (HICON image = static_cast<HICON>(LoadImageA(Module(), MAKEINTRESOURCEA(icon), IMAGE_ICON, 0, 0, LR_SHARED | LR_DEFAULTSIZE)))
-        DrawIconEx(static_cast<HDC>(dc), x, y, image, 0, 0, 0, nullptr, DI_NORMAL);
+    const int dpi = DpiOf(Native(window));
+    const int size = GetSystemMetricsForDpi(SM_CXICON, static_cast<UINT>(dpi));
+    if (HICON image = static_cast<HICON>(LoadImageA(Module(), MAKEINTRESOURCEA(icon), IMAGE_ICON, size, size, LR_SHARED)))
+        DrawIconEx(static_cast<HDC>(dc), ToPixels(x, dpi), ToPixels(y, dpi), image, 0, 0, 0, nullptr, DI_NORMAL);
 }
 
 void ShowToolTip(Window tip, const std::string& text, Point screen)
@@ -514,8 +659,11 @@ void ShowToolTip(Window tip, const std::string& text, Point screen)
     tool.cbSize = TTTOOLINFOA_V2_SIZE;
     tool.hwnd = GetWindow(Native(tip), GW_OWNER);
     tool.lpszText = const_cast<char*>(text.c_str());
+    const int dpi = DpiOf(tool.hwnd);
     SendMessageA(Native(tip), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-    SendMessageA(Native(tip), TTM_TRACKPOSITION, 0, MAKELPARAM(screen.x, screen.y + TOOLTIP_BELOW_POINTER));
+    SendMessageA(Native(tip), TTM_SETMAXTIPWIDTH, 0, ToPixels(TOOLTIP_MAX_WIDTH, dpi));
+    SendMessageA(Native(tip), TTM_TRACKPOSITION, 0,
+                 MAKELPARAM(ToPixels(screen.x, dpi), ToPixels(screen.y + TOOLTIP_BELOW_POINTER, dpi)));
     SendMessageA(Native(tip), TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
 }
 
@@ -569,8 +717,9 @@ void TrackSystemMenu(Window window, Point screen)
 {
     HWND native = Native(window);
     SetForegroundWindow(native);
+    const int dpi = DpiOf(native);
     const UINT command = static_cast<UINT>(TrackPopupMenu(GetSystemMenu(native, FALSE), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
-                                                          screen.x, screen.y, 0, native, nullptr));
+                                                          ToPixels(screen.x, dpi), ToPixels(screen.y, dpi), 0, native, nullptr));
     PostMessageA(native, WM_NULL, 0, 0);
     if (command)
         PostMessageA(native, WM_SYSCOMMAND, command, MAKELPARAM(screen.x, screen.y));

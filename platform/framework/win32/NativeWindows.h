@@ -23,6 +23,15 @@ struct Rect {
     int right;
     int bottom;
 };
+// A bitmap resource and the resource of the same picture drawn at twice the size.
+struct Bitmap {
+    unsigned id;
+    unsigned largeId;
+};
+
+// The framework's windows work in 96-dpi units (and points on the screen in those units); the
+// native windows are in the display's pixels, scaled by their window's dots per inch, and follow
+// it when the window moves to a display of another scale.
 
 // What the native windows report, on the GUI thread.
 class Events {
@@ -40,13 +49,15 @@ public:
     virtual void Placed(Record record, Rect clientOnScreen, Rect frame) = 0;
     virtual void Minimized(Record record, bool minimized) = 0;
     virtual void Focused(Record record) = 0;
-    // What an owner-drawn button shows now: its bitmap resource (0 for none), and whether the
-    // focus ring goes over it.
+    // What an owner-drawn button shows now: its bitmap (id 0 for none), and whether the focus ring
+    // goes over it.
     struct ButtonFace {
-        unsigned image;
+        Bitmap image;
         bool focusRing;
     };
     virtual ButtonFace Face(Record record) = 0;
+    // The window is now at another scale: its children are to be placed again.
+    virtual void ScaleChanged(Record record) = 0;
     // A Wake arrived, or the frame timer ran out.
     virtual void Woken() = 0;
     virtual void FrameDue() = 0;
@@ -60,8 +71,8 @@ struct MenuItem {
     std::string text;
 };
 
-// Makes the process DPI aware, registers the common controls and the hidden window that wakes the
-// GUI thread. The calling thread becomes the GUI thread.
+// Registers the common controls and the hidden window that wakes the GUI thread (the program's
+// manifest makes it aware of each display's scale). The calling thread becomes the GUI thread.
 bool Start(Events& events);
 void Stop();
 // From any thread: the GUI thread calls Events::Woken soon. Several wakes before it runs may
@@ -77,10 +88,10 @@ void RunLoop(const std::function<bool()>& ended);
 Window CreateDialogWindow(const std::uint32_t* dialogTemplate, Window owner, Record record);
 std::vector<Window> DialogControls(Window dialog);
 int ControlId(Window control);
-// Takes a control made by the dialog for `record`.
-void AttachControl(Window control, Record record);
+// Takes a control made by the dialog for `record`; a bitmap static shows `image` drawn for its scale.
+void AttachControl(Window control, Bitmap image, Record record);
 Window CreateControl(ControlKind kind, unsigned long style, unsigned long exStyle, Rect rect, Window parent, int id,
-                     const std::string& text, unsigned image, Record record);
+                     const std::string& text, Bitmap image, Record record);
 Window CreateToolTip(Window owner);
 // The window goes; no more events for its record.
 void DestroyNativeWindow(Window window);
@@ -100,6 +111,7 @@ void SetPushed(Window window, bool pressed);
 void Invalidate(Window window);
 void UpdateNow(Window window);
 
+// The screen's logical dots per inch, in the windows' units.
 int ScreenDpi(bool horizontal);
 Rect WorkArea();
 Rect ClientRect(Window window);
@@ -107,7 +119,7 @@ Rect ClientRect(Window window);
 Rect RectInParent(Window window);
 
 void FillBackground(void* dc, Window window);
-void DrawIconResource(void* dc, int x, int y, unsigned icon);
+void DrawIconResource(void* dc, Window window, int x, int y, unsigned icon);
 
 void ShowToolTip(Window tip, const std::string& text, Point screen);
 void HideToolTip(Window tip);

@@ -2,6 +2,7 @@
 
 #include "DialogTemplateEx.h"
 #include "FrameworkConstants.h"
+#include "Resources.h"
 #include "WindowManager.h"
 
 #include <iterator>
@@ -63,6 +64,12 @@ native::ControlKind NativeKind(WindowKind kind)
                                         : native::ControlKind::Static;
 }
 
+native::Bitmap BitmapOf(UINT id)
+{
+    const BitmapResource* bitmap = id ? FindBitmap(id) : nullptr;
+    return {id, bitmap ? bitmap->largeId : 0};
+}
+
 // The native control for a child record: the next one the dialog's template made, when it is
 // the same item, else a new one.
 native::Window MakeControl(HWND window)
@@ -74,12 +81,12 @@ native::Window MakeControl(HWND window)
         const native::Window control = parent->templateControls[parent->nextTemplateControl];
         if (native::ControlId(control) == window->id) {
             ++parent->nextTemplateControl;
-            native::AttachControl(control, window);
+            native::AttachControl(control, BitmapOf(window->image), window);
             return control;
         }
     }
     return native::CreateControl(NativeKind(window->kind), window->style & ~WS_VISIBLE, window->exStyle,
-                                 ToNative(RectOf(window)), parent->window, window->id, TextOf(window), window->image, window);
+                                 ToNative(RectOf(window)), parent->window, window->id, TextOf(window), BitmapOf(window->image), window);
 }
 
 native::Window MakeDialog(HWND window, Peer& peer)
@@ -93,6 +100,7 @@ native::Window MakeDialog(HWND window, Peer& peer)
 }
 
 UINT IconId(HICON icon) { return icon ? icon->resourceId : 0; }
+
 
 }  // namespace
 
@@ -219,7 +227,7 @@ void Win32Backend::EraseBackground(HDC dc)
 void Win32Backend::DrawIcon(HDC dc, int x, int y, HICON icon)
 {
     if (dc && dc->paintContext && icon)
-        native::DrawIconResource(dc->paintContext, x, y, icon->resourceId);
+        native::DrawIconResource(dc->paintContext, NativeOf(dc->window), x, y, icon->resourceId);
 }
 
 // Until the tip shows, each move starts the wait again: the pointer must rest.
@@ -353,7 +361,21 @@ void Win32Backend::Focused(native::Record record)
 native::Events::ButtonFace Win32Backend::Face(native::Record record)
 {
     const HWND window = RecordOf(record);
-    return window ? ButtonFace{CurrentButtonImage(window), ShowsFocusRing(window)} : ButtonFace{0, false};
+    return window ? ButtonFace{BitmapOf(CurrentButtonImage(window)), ShowsFocusRing(window)} : ButtonFace{BitmapOf(0), false};
+}
+
+void Win32Backend::ScaleChanged(native::Record record)
+{
+    const HWND window = RecordOf(record);
+    if (!window)
+        return;
+    std::vector<HWND> children;
+    {
+        std::lock_guard lock(window->mutex);
+        children = window->children;
+    }
+    for (HWND child : children)
+        Sync(child, CHANGE_GEOMETRY);
 }
 
 }  // namespace framework::win32

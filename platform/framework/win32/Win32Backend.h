@@ -67,6 +67,7 @@ private:
     void Minimized(native::Record record, bool minimized) override;
     void Focused(native::Record record) override;
     ButtonFace Face(native::Record record) override;
+    void ScaleChanged(native::Record record) override;
     void Woken() override;
     void FrameDue() override;
 
