@@ -28,7 +28,7 @@ add_test(NAME wine-hid
     --steps ${CMAKE_CURRENT_BINARY_DIR}/steps-wine
     --wine ${CMAKE_CURRENT_BINARY_DIR}/wine-prefix
     --artifacts ${CMAKE_CURRENT_BINARY_DIR}/wine-hid-artifacts
-    ${OSTREL_GUEST_BUILD}/tools/pelmark-sim/guest/pelmark-sim
+    ${OSTREL_GUEST_BUILD}/programs/pelmark-sim/guest/pelmark-sim
     ${CMAKE_CURRENT_SOURCE_DIR}/in-wine
     ${CMAKE_SOURCE_DIR}/cmake/windows/run-wine
     ${CMAKE_SOURCE_DIR}/tests/ui/DemoInWine.sh

@@ -79,7 +79,7 @@ struct MSG {
     POINT pt;
 };
 
-// --- Window-system types used by the application framework (platform/framework) ---
+// --- Window-system types used by the application framework (window-framework) ---
 using LPPOINT = POINT*;
 using LPCRECT = const RECT*;
 using LPMSG = MSG*;
