@@ -815,15 +815,29 @@ protected:
         }
     }
 
-    // Reads standard error until it holds `text`, or to its end (empty `text`).
+    // Reads standard error until it holds `text`, or to its end (empty `text`). The log is drained
+    // meanwhile: a program held in a write to a full FIFO may say nothing until it has room (under
+    // ThreadSanitizer a signal's handler waits for that write to end).
     void ReadErr(const Child& child, const std::string& text)
     {
-        char buffer[256];
+        char buffer[4096];
+        bool logOpen = true;
         while (text.empty() || m_err.find(text) == std::string::npos) {
-            const ssize_t n = ::read(child.err, buffer, sizeof buffer);
-            if (n <= 0)
-                return;
-            m_err.append(buffer, static_cast<std::size_t>(n));
+            pollfd ready[] = {{child.err, POLLIN, 0}, {logOpen ? child.log : -1, POLLIN, 0}};
+            ::poll(ready, 2, -1);
+            if (ready[1].revents) {
+                const ssize_t n = ::read(child.log, buffer, sizeof buffer);
+                if (n > 0)
+                    m_log.append(buffer, static_cast<std::size_t>(n));
+                else
+                    logOpen = false;
+            }
+            if (ready[0].revents) {
+                const ssize_t n = ::read(child.err, buffer, sizeof buffer);
+                if (n <= 0)
+                    return;
+                m_err.append(buffer, static_cast<std::size_t>(n));
+            }
         }
     }
 
