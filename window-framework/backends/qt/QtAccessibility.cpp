@@ -191,11 +191,12 @@ public:
         return state;
     }
 
-    // The name changed since a screen reader was last told: tell it.
+    // The name changed since a screen reader was last told: tell it. A frame can fall between the
+    // old image going and the new one coming, when the display shows no words: that is no change.
     void TellIfRenamed()
     {
         const QString name = Name();
-        if (name == m_told)
+        if (name.isEmpty() || name == m_told)
             return;
         m_told = name;
         QAccessibleEvent event(widget(), QAccessible::NameChanged);
