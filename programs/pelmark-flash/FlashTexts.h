@@ -87,7 +87,8 @@ inline constexpr const char* SECOND_INTERRUPT_TEXT = "\npelmark-flash: stopped; 
 inline constexpr const char* STOPPED_AFTER_TEXT = "\npelmark-flash: stopped after ";
 inline constexpr const char* STOPPED_AFTER_REPORTS_TEXT =
     " reports went to the Pelmark; it has no working firmware\n";
+// Said on standard error after "pelmark-flash: ", and as the JSON result's text.
 inline constexpr const char* STOPPED_BEFORE_UPLOAD_TEXT =
-    "\npelmark-flash: stopped before the upload began: nothing was written to the Pelmark\n";
+    "stopped before the upload began: nothing was written to the Pelmark";
 inline constexpr const char* DEFERRED_SIGNAL_TEXT =
     "pelmark-flash: the upload finishes first; a signal to stop waits for its end\n";

@@ -63,11 +63,15 @@ const char* Decimal(long value, char* text)
 {
     const int status = kSignalStatusBase + signal;
     char number[24];
+    Say("\npelmark-flash: ");
     Say(STOPPED_BEFORE_UPLOAD_TEXT);
+    Say("\n");
     if (g_json.load()) {
         SayTo(1, "{\"event\":\"result\",\"status\":");
         SayTo(1, Decimal(status, number));
-        SayTo(1, ",\"text\":\"stopped before the upload began: nothing was written to the Pelmark\"}\n");
+        SayTo(1, ",\"text\":\"");
+        SayTo(1, STOPPED_BEFORE_UPLOAD_TEXT);
+        SayTo(1, "\"}\n");
     }
     std::_Exit(status);
 }
