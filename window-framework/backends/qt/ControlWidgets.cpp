@@ -1,5 +1,6 @@
 #include "ControlWidgets.h"
 
+#include "Resources.h"
 #include "WindowManager.h"
 
 #include <algorithm>
@@ -33,8 +34,11 @@ StaticWidget::StaticWidget(HWND window, QWidget* parent) : PeerWidget(window, pa
         setAttribute(Qt::WA_TransparentForMouseEvents);
         m_picture = type == SS_BITMAP || type == SS_ICON;
     }
-    // A bitmap covers the whole control, so nothing below it need be painted.
-    m_opaque = type == SS_BITMAP && !QtBackend::Installed()->Images().Bitmap(window->image, devicePixelRatioF()).isNull();
+    // A bitmap covers the whole control, so nothing below it need be painted. Its file is embedded
+    // with the table that lists it, so it is read while the window is still being set up.
+    m_opaque = type == SS_BITMAP && FindBitmap(window->image);
+    if (m_opaque)
+        QtBackend::Installed()->Images().Prepare(window->image, devicePixelRatioF());
     setAttribute(Qt::WA_OpaquePaintEvent, m_opaque);
 }
 

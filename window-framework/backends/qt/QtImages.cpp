@@ -25,35 +25,51 @@ void ReadImages(LPCTSTR file, Take take)
     QImageReader reader(EmbeddedFile(file), QFileInfo(QString::fromUtf8(file)).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
     do {
-        const QImage image = reader.read();
+        QImage image = reader.read();
         if (image.isNull())
             return;
-        take(QPixmap::fromImage(image));
+        take(std::move(image));
     } while (reader.jumpToNextImage());
+}
+
+// The art is drawn for 100 % and 200 %. Any other scale gets the larger drawing resized smoothly
+// to the scale's own pixels, never a smaller drawing enlarged by the display's pixel doubling.
+QImage ReadBitmap(const BitmapResource& bitmap, qreal scale)
+{
+    QImage drawing;
+    ReadImages(scale > 1.0 ? bitmap.largeFile : bitmap.file, [&drawing](QImage image) { drawing = std::move(image); });
+    if (scale > 1.0 && scale != LARGE_ART_SCALE && !drawing.isNull())
+        drawing = drawing.scaled(qRound(bitmap.width * scale), qRound(bitmap.height * scale), Qt::IgnoreAspectRatio,
+                                 Qt::SmoothTransformation);
+    return drawing;
 }
 
 }  // namespace
 
-// The art is drawn for 100 % and 200 %. Any other scale gets the larger drawing resized smoothly
-// to the scale's own pixels, never a smaller drawing enlarged by the display's pixel doubling.
-const QPixmap& QtImages::Bitmap(UINT id, qreal scale)
+QtImages::Drawing& QtImages::Find(UINT id, qreal scale, std::launch launch)
 {
-    const qreal drawnScale = scale > 1.0 ? LARGE_ART_SCALE : 1.0;
-    auto [entry, added] = m_bitmaps.try_emplace({id, drawnScale == 1.0 ? 1.0 : scale});
+    auto [entry, added] = m_bitmaps.try_emplace({id, scale > 1.0 ? scale : 1.0});
     if (added) {
         if (const BitmapResource* bitmap = FindBitmap(id)) {
-            QPixmap& pixmap = entry->second;
-            ReadImages(drawnScale == 1.0 ? bitmap->file : bitmap->largeFile,
-                       [&pixmap](QPixmap image) { pixmap = std::move(image); });
-            if (drawnScale != 1.0 && !pixmap.isNull()) {
-                if (scale != drawnScale)
-                    pixmap = pixmap.scaled(qRound(bitmap->width * scale), qRound(bitmap->height * scale),
-                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                pixmap.setDevicePixelRatio(scale);
-            }
+            entry->second.reading =
+                std::async(launch, [bitmap = *bitmap, scale] { return ReadBitmap(bitmap, scale); });
         }
     }
     return entry->second;
+}
+
+// Where no thread can be started, the reading is left to the first Bitmap().
+void QtImages::Prepare(UINT id, qreal scale) { Find(id, scale, std::launch::async | std::launch::deferred); }
+
+const QPixmap& QtImages::Bitmap(UINT id, qreal scale)
+{
+    Drawing& drawing = Find(id, scale, std::launch::deferred);
+    if (drawing.reading.valid()) {
+        drawing.pixmap = QPixmap::fromImage(drawing.reading.get());
+        if (scale > 1.0)
+            drawing.pixmap.setDevicePixelRatio(scale);
+    }
+    return drawing.pixmap;
 }
 
 const QIcon& QtImages::Icon(HICON icon)
@@ -62,7 +78,7 @@ const QIcon& QtImages::Icon(HICON icon)
     auto [entry, added] = m_icons.try_emplace(id);
     if (added) {
         if (const IconResource* resource = FindIcon(id)) {
-            const auto add = [&icon = entry->second](const QPixmap& image) { icon.addPixmap(image); };
+            const auto add = [&icon = entry->second](QImage image) { icon.addPixmap(QPixmap::fromImage(std::move(image))); };
             ReadImages(resource->file, add);
             for (LPCTSTR image : resource->sizedImages)
                 ReadImages(image, add);

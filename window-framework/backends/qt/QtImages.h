@@ -5,8 +5,10 @@
 #include "WinTypes.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
+#include <future>
 #include <map>
 #include <utility>
 
@@ -14,6 +16,9 @@ namespace framework::qt {
 
 class QtImages {
 public:
+    // Starts reading the bitmap for `scale` on a worker thread, so that the window's set-up goes on
+    // while the larger drawings are unpacked and its first paint finds them read.
+    void Prepare(UINT id, qreal scale);
     // The bitmap for a display at `scale` device pixels to a logical one, as large in logical
     // pixels at every scale; a null pixmap when the bitmap or its file is missing.
     const QPixmap& Bitmap(UINT id, qreal scale);
@@ -21,7 +26,14 @@ public:
     const QIcon& Icon(HICON icon);
 
 private:
-    std::map<std::pair<UINT, qreal>, QPixmap> m_bitmaps;
+    struct Drawing {
+        std::future<QImage> reading;  // until the first Bitmap(): QPixmaps belong to the GUI thread
+        QPixmap pixmap;
+    };
+
+    Drawing& Find(UINT id, qreal scale, std::launch launch);
+
+    std::map<std::pair<UINT, qreal>, Drawing> m_bitmaps;
     std::map<UINT, QIcon> m_icons;
 };
 
