@@ -132,26 +132,26 @@ private:
     uint8_t m_damageEvent = 0;
 };
 
-struct Medians {
-    double mapMs;
-    double paintMs;
-};
-
-std::optional<Medians> TimeRuns(Server& server, const std::vector<std::string>& argv, StartUp* last)
-{
+// Each program's start-ups, one figure a run.
+struct Runs {
     std::vector<double> map;
     std::vector<double> paint;
-    for (int run = 0; run < RUNS; ++run) {
-        const std::optional<StartUp> startUp = server.Time(argv);
-        if (!startUp) {
-            std::fprintf(stderr, "start_up_bench: %s showed no window\n", argv[0].c_str());
-            return std::nullopt;
-        }
-        map.push_back(startUp->mapMs);
-        paint.push_back(startUp->paintMs);
-        *last = *startUp;
+
+    void Add(const StartUp& startUp)
+    {
+        map.push_back(startUp.mapMs);
+        paint.push_back(startUp.paintMs);
     }
-    return Medians{Percentile(map, PERCENTILE_MEDIAN), Percentile(paint, PERCENTILE_MEDIAN)};
+    double MapMs() const { return Percentile(map, PERCENTILE_MEDIAN); }
+    double PaintMs() const { return Percentile(paint, PERCENTILE_MEDIAN); }
+};
+
+std::optional<StartUp> TimeOnce(Server& server, const std::vector<std::string>& argv)
+{
+    std::optional<StartUp> startUp = server.Time(argv);
+    if (!startUp)
+        std::fprintf(stderr, "start_up_bench: %s showed no window\n", argv[0].c_str());
+    return startUp;
 }
 
 }  // namespace
@@ -167,22 +167,30 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "start_up_bench: needs an X display with the DAMAGE extension\n");
         return 1;
     }
-    StartUp tool;
-    const std::optional<Medians> toolMedians = TimeRuns(server, {argv[1]}, &tool);
-    if (!toolMedians)
+    // The two are started in turn, so that a change in the machine's load falls on both alike. The
+    // dialog is given the size of the tool's window, as its first run shows it.
+    std::optional<StartUp> tool = TimeOnce(server, {argv[1]});
+    if (!tool)
         return 1;
-    StartUp dialog;
-    const std::optional<Medians> dialogMedians =
-        TimeRuns(server, {argv[2], std::to_string(tool.width), std::to_string(tool.height)}, &dialog);
-    if (!dialogMedians)
-        return 1;
+    const std::vector<std::string> dialogArgv{argv[2], std::to_string(tool->width), std::to_string(tool->height)};
+    Runs toolRuns;
+    Runs dialogRuns;
+    for (int run = 0; run < RUNS; ++run) {
+        if (run > 0)
+            tool = TimeOnce(server, {argv[1]});
+        const std::optional<StartUp> dialog = tool ? TimeOnce(server, dialogArgv) : std::nullopt;
+        if (!dialog)
+            return 1;
+        toolRuns.Add(*tool);
+        dialogRuns.Add(*dialog);
+    }
     Print("start_up_runs", static_cast<long long>(RUNS));
-    Print("start_up_window_width", static_cast<long long>(tool.width));
-    Print("start_up_window_height", static_cast<long long>(tool.height));
-    Print("start_up_tool_map_ms", toolMedians->mapMs);
-    Print("start_up_tool_first_paint_ms", toolMedians->paintMs);
-    Print("start_up_minimal_dialog_map_ms", dialogMedians->mapMs);
-    Print("start_up_minimal_dialog_first_paint_ms", dialogMedians->paintMs);
-    Print("start_up_ratio_to_minimal_dialog", toolMedians->paintMs / dialogMedians->paintMs);
+    Print("start_up_window_width", static_cast<long long>(tool->width));
+    Print("start_up_window_height", static_cast<long long>(tool->height));
+    Print("start_up_tool_map_ms", toolRuns.MapMs());
+    Print("start_up_tool_first_paint_ms", toolRuns.PaintMs());
+    Print("start_up_minimal_dialog_map_ms", dialogRuns.MapMs());
+    Print("start_up_minimal_dialog_first_paint_ms", dialogRuns.PaintMs());
+    Print("start_up_ratio_to_minimal_dialog", toolRuns.PaintMs() / dialogRuns.PaintMs());
     return 0;
 }
