@@ -4,6 +4,7 @@
 #include "DiagnosisTexts.h"
 
 #include "HidrawHost.h"
+#include "TextLines.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,7 +26,7 @@ InterfaceFacts UnopenedFacts(const std::string& path)
     const std::filesystem::path folder =
         std::filesystem::path(kSysfsClass) / std::filesystem::path(path).filename() / "device";
     if (const auto uevent = win32::ReadSysfsFile(folder / "uevent"))
-        facts.id = win32::ParseHidId(std::string_view(reinterpret_cast<const char*>(uevent->data()), uevent->size()));
+        facts.id = win32::ParseHidId(win32::AsText(*uevent));
     if (const auto descriptor = win32::ReadSysfsFile(folder / "report_descriptor"))
         facts.layout = win32::ParseReportDescriptor(*descriptor);
     return facts;

@@ -1,5 +1,7 @@
 #include "HidrawHost.h"
 
+#include "TextLines.h"
+
 #include <fcntl.h>
 #include <linux/hidraw.h>
 #include <sys/ioctl.h>
@@ -57,7 +59,7 @@ std::optional<dev_t> DeviceNumbers(const std::filesystem::path& file)
     const auto bytes = ReadSysfsFile(file);
     if (!bytes)
         return std::nullopt;
-    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    std::string_view text = AsText(*bytes);
     if (text.ends_with('\n'))
         text.remove_suffix(1);
     const std::size_t colon = text.find(':');
@@ -93,11 +95,9 @@ std::string OwnerName(uid_t uid)
 {
     const std::string id = std::to_string(uid);
     if (const auto bytes = ReadRegularFile(kPasswordFile, kMaxPasswordBytes)) {
-        std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        std::string_view text = AsText(*bytes);
         while (!text.empty()) {
-            const std::size_t newline = text.find('\n');
-            const std::string_view line = text.substr(0, newline);
-            text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
+            const std::string_view line = TakeLine(text);
             // name:password:uid:...
             const std::size_t first = line.find(':');
             const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
@@ -148,9 +148,7 @@ int OpenLockFile(const std::filesystem::path& file)
 std::optional<long> FlockHolder(std::string_view locks, std::string_view file)
 {
     while (!locks.empty()) {
-        const std::size_t newline = locks.find('\n');
-        const std::string_view line = locks.substr(0, newline);
-        locks = newline == std::string_view::npos ? std::string_view{} : locks.substr(newline + 1);
+        const std::string_view line = TakeLine(locks);
         char kind[16] = "", pid[24] = "", name[64] = "";
         const std::string text(line);
         if (std::sscanf(text.c_str(), "%*s %15s %*s %*s %23s %63s", kind, pid, name) != 3 ||
@@ -191,7 +189,7 @@ public:
         const auto bytes = ReadSysfsFile(m_hidFolder / kUeventFile);
         if (!bytes)
             return std::nullopt;
-        return ParseHidId(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        return ParseHidId(AsText(*bytes));
     }
 
     std::optional<std::vector<std::uint8_t>> ReportDescriptor() override
@@ -237,7 +235,7 @@ public:
         const auto locks = ReadRegularFile(kLocksFile, kMaxLocksBytes);
         if (!locks)
             return std::nullopt;
-        const std::string_view text(reinterpret_cast<const char*>(locks->data()), locks->size());
+        const std::string_view text = AsText(*locks);
         struct stat status {};
         if (::stat(m_lockFile.c_str(), &status) == 0)
             if (const auto holder = FlockHolder(text, LockedFileName(status)))
@@ -387,7 +385,7 @@ InterfacePlace HidrawHost::Place(const std::string& path)
     const auto bytes = ReadSysfsFile(m_sysfsRoot / node.filename() / kHidDeviceFolder / kUeventFile);
     if (!bytes)
         return place;
-    const std::string_view uevent(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const std::string_view uevent = AsText(*bytes);
     place.serial = UeventValue(uevent, "HID_UNIQ").value_or("");
     place.physical = UeventValue(uevent, "HID_PHYS").value_or("");
     return place;

@@ -1,5 +1,7 @@
 #include "Uevent.h"
 
+#include "TextLines.h"
+
 #include <limits>
 
 namespace win32 {
@@ -59,9 +61,7 @@ std::optional<std::string_view> UeventValue(std::string_view uevent, std::string
 {
     std::optional<std::string_view> value;
     while (!uevent.empty()) {
-        const std::size_t newline = uevent.find('\n');
-        const std::string_view line = uevent.substr(0, newline);
-        uevent = newline == std::string_view::npos ? std::string_view{} : uevent.substr(newline + 1);
+        const std::string_view line = TakeLine(uevent);
         if (line.size() > key.size() && line.starts_with(key) && line[key.size()] == '=') {
             // A key twice means a value with a newline in it (a device's name can hold one)
             // wrote a line of its own: neither can be trusted.

@@ -1,5 +1,7 @@
 #include "Recording.h"
 
+#include "TextLines.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -192,10 +194,8 @@ bool ParseRecording(std::string_view text, Recording& recording, std::string& er
 {
     RecordingParser parser;
     while (!text.empty()) {
-        const std::size_t newline = text.find('\n');
-        if (!parser.Line(text.substr(0, newline), error))
+        if (!parser.Line(win32::TakeLine(text), error))
             return false;
-        text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
     }
     if (!parser.Finish(error))
         return false;

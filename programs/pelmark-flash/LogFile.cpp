@@ -16,6 +16,7 @@ bool IsHidNode(int) { return false; }
 #else
 
 #include "HidrawHost.h"
+#include "TextLines.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,12 +43,10 @@ bool IsHidMajor(unsigned major)
     const auto bytes = win32::ReadRegularFile(kDevicesFile, kMaxDevicesBytes);
     if (!bytes)
         return false;
-    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    std::string_view text = win32::AsText(*bytes);
     bool character = false;
     while (!text.empty()) {
-        const std::size_t newline = text.find('\n');
-        const std::string_view line = text.substr(0, newline);
-        text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
+        const std::string_view line = win32::TakeLine(text);
         if (line.ends_with(':')) {
             character = line == "Character devices:";
             continue;
