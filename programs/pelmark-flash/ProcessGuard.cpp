@@ -4,9 +4,11 @@
 #include "FlashTexts.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #ifdef _WIN32
 #include <io.h>
@@ -18,11 +20,17 @@
 namespace {
 
 volatile std::sig_atomic_t g_interrupts = 0;
-// Reports the Pelmark took; the upload has begun once one went out, or once --all started its runs.
+// Reports the Pelmark took.
 std::atomic<long> g_reportsWritten{0};
-std::atomic<bool> g_begun{false};
+// The upload has begun once the Pelmark took a report, or once --all started its runs. Before that,
+// while a report is being offered, a signal cannot know whether it goes out: it waits for the write.
+enum Stage : int { BEFORE_THE_UPLOAD, OFFERING_THE_FIRST, UPLOAD_BEGUN, ENDING };
+std::atomic<int> g_stage{BEFORE_THE_UPLOAD};
+// The signal that came while the first report was being offered; 0 for none.
+std::atomic<int> g_heldSignal{0};
 std::atomic<bool> g_json{false};
-static_assert(std::atomic<long>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+static_assert(std::atomic<long>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
+                  std::atomic<bool>::is_always_lock_free,
               "read by signal handlers");
 
 constexpr int kSignalStatusBase = 128;
@@ -76,10 +84,29 @@ const char* Decimal(long value, char* text)
     std::_Exit(status);
 }
 
+// A signal before the upload has begun ends the program at once when nothing is being offered, and
+// waits for the write when a report is; true when the signal is one during the upload.
+bool DuringTheUpload(int signal)
+{
+    int stage = BEFORE_THE_UPLOAD;
+    if (g_stage.compare_exchange_strong(stage, ENDING))
+        EndBeforeTheUpload(signal);
+    if (stage == OFFERING_THE_FIRST) {
+        int none = 0;
+        g_heldSignal.compare_exchange_strong(none, signal);
+        return false;
+    }
+    return stage == UPLOAD_BEGUN;
+}
+
 void OnInterrupt(int signal)
 {
-    if (!g_begun.load())
-        EndBeforeTheUpload(signal);
+#ifdef _WIN32
+    // The runtime puts the default back before each call.
+    std::signal(SIGINT, OnInterrupt);
+#endif
+    if (!DuringTheUpload(signal))
+        return;
     const bool again = g_interrupts != 0;
     g_interrupts = 1;
     if (again) {
@@ -96,22 +123,25 @@ void OnInterrupt(int signal)
         std::_Exit(EXIT_INTERRUPTED);
     }
     Say(FIRST_INTERRUPT_TEXT);
-#ifdef _WIN32
-    // The runtime puts the default back before each call.
-    std::signal(SIGINT, OnInterrupt);
-#endif
 }
 
 void OnStopRequest(int signal)
 {
-    if (!g_begun.load())
-        EndBeforeTheUpload(signal);
-    Say(DEFERRED_SIGNAL_TEXT);
 #ifdef _WIN32
     std::signal(signal, OnStopRequest);
-#else
-    (void)signal;
 #endif
+    if (DuringTheUpload(signal))
+        Say(DEFERRED_SIGNAL_TEXT);
+}
+
+// Ctrl-C, or Ctrl-\\ where there is one.
+bool IsInterrupt(int signal)
+{
+#ifdef SIGQUIT
+    if (signal == SIGQUIT)
+        return true;
+#endif
+    return signal == SIGINT;
 }
 
 #ifndef _WIN32
@@ -128,12 +158,34 @@ void Catch(int signal, void (*handler)(int))
 
 }  // namespace
 
-void MarkUploadBegun() { g_begun.store(true); }
+void MarkUploadBegun() { g_stage.store(UPLOAD_BEGUN); }
 
-void CountReportWritten()
+void OfferingReport()
 {
-    g_reportsWritten.fetch_add(1);
-    g_begun.store(true);
+    int stage = BEFORE_THE_UPLOAD;
+    if (g_stage.load() == UPLOAD_BEGUN || g_stage.compare_exchange_strong(stage, OFFERING_THE_FIRST))
+        return;
+    // A signal is ending the program on another thread: no report may go out after its words.
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+void ReportOffered(bool taken)
+{
+    if (taken)
+        g_reportsWritten.fetch_add(1);
+    if (g_stage.load() == UPLOAD_BEGUN)
+        return;
+    g_stage.store(taken ? UPLOAD_BEGUN : BEFORE_THE_UPLOAD);
+    // A signal held for the write is answered now, as the write's outcome makes it.
+    if (const int held = g_heldSignal.exchange(0)) {
+        if (!taken)
+            EndBeforeTheUpload(held);
+        if (IsInterrupt(held))
+            OnInterrupt(held);
+        else
+            OnStopRequest(held);
+    }
 }
 
 #ifdef _WIN32

@@ -15,5 +15,8 @@ void GuardUploadSignals(bool json);
 
 // The upload has begun: --all calls it as it starts its runs.
 void MarkUploadBegun();
-// The Pelmark took a report; the first begins the upload.
-void CountReportWritten();
+// Around each report offered to the Pelmark; the first it takes begins the upload. A signal that
+// comes while the first is being offered is answered once the write has ended: as one before the
+// upload when the Pelmark did not take the report, as one during it when it did.
+void OfferingReport();
+void ReportOffered(bool taken);

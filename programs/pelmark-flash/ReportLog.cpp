@@ -36,9 +36,9 @@ public:
 
     bool Write(std::span<const std::uint8_t> report) override
     {
+        OfferingReport();
         const bool written = m_inner->Write(report);
-        if (written)
-            CountReportWritten();
+        ReportOffered(written);
         if (m_log)
             written ? m_log->Out(report, m_layout) : m_log->Lost(report, m_layout);
         Watch(report, written);
